@@ -1,0 +1,22 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace olp {
+
+// Whole-file read; nullopt when the file does not exist. Throws olp::Error when it
+// exists but cannot be read.
+std::optional<std::string> readFileBytes(const std::string& path);
+
+// Replaces `path` so that a crash leaves either the old or the new contents:
+// a temporary file in the same folder is written and flushed, renamed over the
+// original, and the folder is flushed. Throws olp::Error on failure.
+void writeFileAtomically(const std::string& path, const std::string& bytes);
+
+bool fileExists(const std::string& path);
+bool folderExists(const std::string& path);
+std::string joinPath(const std::string& folder, const std::string& name);
+std::string parentFolder(const std::string& path);
+
+} // namespace olp
