@@ -1,7 +1,57 @@
-#include <cstdio>
+#include <cstring>
+#include <iostream>
 
-int main()
+#include "Error.h"
+#include "cli/Commands.h"
+
+namespace {
+
+using Runner = int (*)(const olp::cli::CliArgs&);
+
+struct Command
 {
-    std::fputs("olppp-cli: no commands yet\n", stderr);
+    const char* name;
+    Runner run;
+    const char* usage;
+};
+
+// Options that take a value; every other "--x" is a switch.
+const std::set<std::string> kValuedOptions = {"home", "mode", "record", "pretest-id"};
+
+const Command kCommands[] = {
+    {"init", olp::cli::runInit, "init   --home DIR"},
+    {"list", olp::cli::runList, "list   --home DIR --mode pretest|posttest"},
+};
+
+void printUsage()
+{
+    std::cerr << "usage: olppp-cli COMMAND [options]\n";
+    for (const auto& c : kCommands)
+        std::cerr << "  olppp-cli " << c.usage << "\n";
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
+        printUsage();
+        return argc < 2 ? 2 : 0;
+    }
+    for (const auto& c : kCommands) {
+        if (std::strcmp(argv[1], c.name) != 0)
+            continue;
+        try {
+            return c.run(olp::cli::CliArgs::parse(argc, argv, 2, kValuedOptions));
+        } catch (const olp::Error& e) {
+            std::cerr << "olppp-cli: " << e.text() << "\n";
+            return 1;
+        } catch (const std::exception& e) {
+            std::cerr << "olppp-cli: " << e.what() << "\n";
+            return 1;
+        }
+    }
+    std::cerr << "olppp-cli: unknown command \"" << argv[1] << "\"\n";
+    printUsage();
     return 2;
 }

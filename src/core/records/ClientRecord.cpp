@@ -4,8 +4,7 @@ namespace olp {
 
 namespace {
 
-template <typename F>
-void forEachField(ClientRecord& r, F&& f)
+template <typename F> void forEachField(ClientRecord& r, F&& f)
 {
     f(r.Name);
     f(r.SSN);
@@ -31,16 +30,26 @@ void forEachField(ClientRecord& r, F&& f)
 #define OLP_COLUMN(field)                                                                                              \
     RecordColumn                                                                                                       \
     {                                                                                                                  \
-        #field, [](const ClientRecord& r) { return r.field.str(); },                                                  \
-            [](ClientRecord& r, std::string_view v) { r.field = v; }                                                   \
+#field, [](const ClientRecord& r) { return r.field.str(); }, [](ClientRecord & r,                              \
+                                                                        std::string_view v) { r.field = v; }           \
     }
 
 const RecordColumn kColumns[kRecordColumnCount] = {
-    OLP_COLUMN(Name),           OLP_COLUMN(SSN),          OLP_COLUMN(Age),
-    OLP_COLUMN(Gender),         OLP_COLUMN(Race),         OLP_COLUMN(Education),
-    OLP_COLUMN(Marital),        OLP_COLUMN(TestDate),     OLP_COLUMN(TAdmin),
-    OLP_COLUMN(FirstConviction), OLP_COLUMN(TotalArrests), OLP_COLUMN(DomesticArrests),
-    OLP_COLUMN(AlcoholArrests), OLP_COLUMN(DrugArrests),  OLP_COLUMN(AssaultArrests),
+    OLP_COLUMN(Name),
+    OLP_COLUMN(SSN),
+    OLP_COLUMN(Age),
+    OLP_COLUMN(Gender),
+    OLP_COLUMN(Race),
+    OLP_COLUMN(Education),
+    OLP_COLUMN(Marital),
+    OLP_COLUMN(TestDate),
+    OLP_COLUMN(TAdmin),
+    OLP_COLUMN(FirstConviction),
+    OLP_COLUMN(TotalArrests),
+    OLP_COLUMN(DomesticArrests),
+    OLP_COLUMN(AlcoholArrests),
+    OLP_COLUMN(DrugArrests),
+    OLP_COLUMN(AssaultArrests),
     OLP_COLUMN(Responses),
 };
 

@@ -11,8 +11,7 @@ namespace olp {
 // A fixed-width record field: always exactly N bytes (Windows-1252), filled from
 // the left and blank-padded; a longer value is cut to N. Assignment keeps that rule,
 // so no code path can store a field of the wrong width.
-template <std::size_t N>
-class FixedText
+template <std::size_t N> class FixedText
 {
 public:
     static constexpr std::size_t width = N;
@@ -39,6 +38,8 @@ public:
 
     bool operator==(const FixedText& other) const = default;
     bool operator==(std::string_view other) const { return m_text == other; }
+    bool operator==(const char* other) const { return m_text == other; }
+    bool operator==(const std::string& other) const { return m_text == other; }
 
 private:
     std::string m_text;

@@ -96,8 +96,7 @@ void PretestDatabase::open(const std::string& path)
         db->exec("BEGIN EXCLUSIVE");
         db->exec("COMMIT");
         if (!db->tableExists("ClientTable"))
-            throw Error(engineErrorText(3078, "The database engine cannot find the table 'ClientTable'."), path,
-                        3078);
+            throw Error(engineErrorText(3078, "The database engine cannot find the table 'ClientTable'."), path, 3078);
         m_db = std::move(db);
         m_path = path;
     } catch (const SQLite::Exception& e) {

@@ -1,0 +1,69 @@
+#include "app/Session.h"
+
+#include <filesystem>
+
+#include "Error.h"
+#include "util/FileIO.h"
+
+namespace olp {
+
+namespace fs = std::filesystem;
+
+Session::Session(const std::string& home) : settings((fs::path(home) / "olppp.ini").string()), records(&database)
+{
+    paths.home = home;
+    paths.settingsFile = settings.path();
+}
+
+void Session::deriveFolders()
+{
+    settings.write("Options", "SystemDB", (fs::path(paths.home) / "vornco.mda").string());
+    paths = Paths::derive(paths.home, settings);
+}
+
+bool Session::ensurePretestDatabase()
+{
+    if (fileExists(paths.pretestDatabase))
+        return false;
+    if (!fileExists(paths.pretestTemplate))
+        throw Error("The pretest database " + paths.pretestDatabase + " is missing and its empty template " +
+                        paths.pretestTemplate +
+                        " was not found. Run \"olppp-cli init\" on a new folder or restore "
+                        "the template.",
+                    paths.pretestTemplate);
+    std::error_code ec;
+    fs::create_directories(paths.networkFolder, ec);
+    fs::copy_file(paths.pretestTemplate, paths.pretestDatabase, ec);
+    if (ec)
+        throw Error("Cannot copy " + paths.pretestTemplate + " to " + paths.pretestDatabase + ": " + ec.message() +
+                        ". Check NetPath in the settings file.",
+                    paths.pretestDatabase);
+    return true;
+}
+
+void Session::loadRecordFile(Mode mode)
+{
+    flow.mode = mode;
+    records.setRecordFile(paths.recordFile(mode));
+    records.LoadClientRecords();
+}
+
+void Session::openPretestDatabase()
+{
+    database.open(paths.pretestDatabase);
+}
+
+void Session::close()
+{
+    database.close();
+}
+
+std::vector<std::string> Session::clientListEntries() const
+{
+    std::vector<std::string> entries;
+    for (int n = 1; n <= records.recordCount(); ++n)
+        entries.push_back(std::to_string(n) + "-" + records.entry(n).Name.utf8());
+    return entries;
+}
+
+} // namespace olp

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+
+#include "app/Paths.h"
+#include "app/Settings.h"
+#include "records/CodeTables.h"
+#include "records/PretestDatabase.h"
+#include "records/RecordStore.h"
+
+namespace olp {
+
+// The program-wide states that screens hand to one another.
+struct FlowState
+{
+    Mode mode = Mode::Pretest;
+    bool continueFlag = false;
+    bool pretestChosen = false;
+    bool nameListOnly = false;
+    bool numLock = true;
+    bool printDOS = true;
+};
+
+// Everything one run of the program owns: settings, folders, the record list, the
+// pretest database, the code tables and the flow state. Screens and commands receive
+// it explicitly; a test builds a fresh one on a temporary program folder.
+class Session
+{
+public:
+    explicit Session(const std::string& home);
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Rewrites SystemDB and derives the folders from the settings file.
+    void deriveFolders();
+    // Copies the empty template when the pretest database is missing; true when it did.
+    bool ensurePretestDatabase();
+    // Makes the mode's record file current and loads it.
+    void loadRecordFile(Mode mode);
+    void openPretestDatabase();
+    void close();
+
+    // "3-" followed by the 25-character name (UTF-8), entries 1 to the record count.
+    std::vector<std::string> clientListEntries() const;
+
+    Settings settings;
+    Paths paths;
+    PretestDatabase database;
+    RecordStore records;
+    CodeTables codes;
+    FlowState flow;
+};
+
+} // namespace olp
