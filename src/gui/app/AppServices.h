@@ -1,0 +1,29 @@
+#pragma once
+
+#include "app/Session.h"
+#include "gui/app/MessageService.h"
+#include "gui/app/ScreenOpener.h"
+
+namespace olp::gui {
+
+// What every screen receives: the run's session (records, database, settings, flow
+// state), the message seam and the screen opener. Tests build one with recorders.
+class AppServices
+{
+public:
+    AppServices(Session& session, MessageService& messages, ScreenOpener* opener = nullptr)
+        : session(session), messages(messages), m_opener(opener)
+    {
+    }
+
+    void setOpener(ScreenOpener* opener) { m_opener = opener; }
+    ScreenOpener& opener() const { return *m_opener; }
+
+    Session& session;
+    MessageService& messages;
+
+private:
+    ScreenOpener* m_opener;
+};
+
+} // namespace olp::gui

@@ -1,0 +1,123 @@
+#pragma once
+
+// Shared pieces of the screen tests: a message recorder that answers scripted
+// replies, an opener that records which screens were opened and scripts their
+// outcome, and a fresh program folder with a session on it.
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "app/ProgramFolder.h"
+#include "app/Session.h"
+#include "gui/app/AppServices.h"
+
+namespace olp::gui::test {
+
+struct ShownMessage
+{
+    QString title;
+    QString text;
+    MsgIcon icon;
+    MsgButtons buttons;
+};
+
+class RecordingMessages : public MessageService
+{
+public:
+    MsgAnswer show(QWidget*, const QString& title, const QString& text, MsgIcon icon, MsgButtons buttons) override
+    {
+        shown.push_back({title, text, icon, buttons});
+        if (!answers.empty()) {
+            const MsgAnswer a = answers.front();
+            answers.pop_front();
+            return a;
+        }
+        return buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoCancel ? MsgAnswer::Yes : MsgAnswer::Ok;
+    }
+    void beep() override { ++beeps; }
+
+    void clear()
+    {
+        shown.clear();
+        beeps = 0;
+    }
+    QString lastText() const { return shown.empty() ? QString() : shown.back().text; }
+
+    std::vector<ShownMessage> shown;
+    std::deque<MsgAnswer> answers; // next replies; default Ok / Yes
+    int beeps = 0;
+};
+
+// Records every screen opened. A handler per screen can play the screen's part
+// (change the record, set the continue flag); without one the flag is left as is.
+class ScriptedOpener : public ScreenOpener
+{
+public:
+    explicit ScriptedOpener(AppServices& services) : m_services(services) {}
+
+    bool isAvailable(ScreenId id) const override { return unavailable.count(id) == 0; }
+    void open(ScreenId id, QWidget*) override
+    {
+        opened.push_back(id);
+        if (auto it = handlers.find(id); it != handlers.end())
+            it->second(m_services);
+    }
+    InputBoxResult runInputBox(const InputBoxRequest& request, QWidget*) override
+    {
+        inputRequests.push_back(request);
+        if (inputs.empty())
+            return {QString(), true};
+        InputBoxResult r = inputs.front();
+        inputs.pop_front();
+        return r;
+    }
+
+    std::vector<ScreenId> opened;
+    std::map<ScreenId, std::function<void(AppServices&)>> handlers;
+    std::map<ScreenId, bool> unavailable;
+    std::deque<InputBoxResult> inputs;
+    std::vector<InputBoxRequest> inputRequests;
+
+private:
+    AppServices& m_services;
+};
+
+// A new program folder from the sample set, its folders derived, the pretest
+// database created and opened, the pretest record file loaded.
+class TestHome
+{
+public:
+    explicit TestHome(bool openDatabase = true)
+    {
+        initialiseProgramFolder(home(), sampleFolder());
+        session = std::make_unique<Session>(home());
+        session->deriveFolders();
+        session->codes.LoadCodeTables();
+        if (openDatabase) {
+            session->ensurePretestDatabase();
+            session->openPretestDatabase();
+        }
+        session->loadRecordFile(Mode::Pretest);
+        services = std::make_unique<AppServices>(*session, messages);
+        opener = std::make_unique<ScriptedOpener>(*services);
+        services->setOpener(opener.get());
+    }
+
+    std::string home() const { return m_dir.path().toStdString(); }
+    QString path(const QString& name) const { return QDir(m_dir.path()).filePath(name); }
+
+    RecordingMessages messages;
+    std::unique_ptr<Session> session;
+    std::unique_ptr<AppServices> services;
+    std::unique_ptr<ScriptedOpener> opener;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+} // namespace olp::gui::test
