@@ -1,0 +1,112 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "records/ClientRecord.h"
+#include "scoring/ScoringTables.h"
+
+namespace olp {
+
+class RecordStore;
+
+// Administration index: 1 pretest, 2 posttest (the record's TAdmin digit).
+constexpr int kPretest = 1;
+constexpr int kPosttest = 2;
+
+// Arrest counts kept for the significant-items block of the reports: each is the
+// count when it was greater than 0 as the court-history minimums ran, else 0.
+struct CourtCounts
+{
+    std::int16_t totalArrests = 0;    // Violence
+    std::int16_t domesticArrests = 0; // Violence
+    std::int16_t assaultArrests = 0;  // Violence
+    std::int16_t alcoholArrests = 0;  // Alcohol
+    std::int16_t drugArrests = 0;     // Drugs
+};
+
+constexpr int kItemSlots = 148; // items 1-147, index 0 unused
+
+// Everything scoring reads and writes for one report. The report driver owns one,
+// resets it (SetupTestTables) before each report, runs LoadAnswers,
+// ScoreAdministration and ConvertPercentiles, and hands it to the report writers.
+// Arrays indexed by scale (1-6), item (1-147) and administration (1-2) keep those
+// numbers as indices; index 0 is unused.
+struct ScoringState
+{
+    // --- inputs (LoadAnswers) -------------------------------------------------------
+    // Answers[item][administration]: 0 no answer, else the answer digit 1-4.
+    std::array<std::array<std::int16_t, 3>, kItemSlots> Answers{};
+    // responses[1] the pretest copy's Responses, responses[2] the current record's.
+    std::array<std::string, 3> responses;
+    // Demographic texts 1-9, trimmed: name, SSN or ID, age, sex code, race code,
+    // education code, marital code, test date, TAdmin.
+    std::array<std::string, 10> demographic;
+    // Court texts 1-6, trimmed: FirstConviction, TotalArrests, DomesticArrests,
+    // AlcoholArrests, DrugArrests, AssaultArrests.
+    std::array<std::string, 7> court;
+    // The carried truthfulness score: the number in the current record's CarriedScore.
+    std::int16_t carriedScore = 0;
+    // Entry number (record list) of the record being reported.
+    int reportedRecord = 0;
+
+    // --- results --------------------------------------------------------------------
+    // rawPoints[scale][administration]: item and court points after all corrections;
+    // Truthfulness 99 marks an invalid score (84 or more True answers in section 1).
+    std::array<std::array<std::int16_t, 3>, 7> rawPoints{};
+    // percentile[scale][administration]: 0-99; 99 also marks a score beyond its table
+    // or a scale with 4 or more omitted items.
+    std::array<std::array<std::int16_t, 3>, 7> percentile{};
+    // ItemPoints[item][administration]: points the answer earned; written for items of
+    // scales 1-5 only, other items keep what they held.
+    std::array<std::array<std::int16_t, 3>, kItemSlots> ItemPoints{};
+
+    // Of the last scoring run only (no administration column):
+    std::array<std::int16_t, 7> omittedCount{};  // unanswered items per scale
+    std::array<std::int16_t, 7> deviantCount{};  // items that earned points; scale 6 is 9
+    std::array<std::int16_t, 7> percentileFromDistribution{}; // scales 2-6, before minimum rules
+    std::array<std::int16_t, 7> courtMinimumFlag{}; // scales 1-5: 1 when a court rule raised it
+    CourtCounts courtCounts;
+
+    // The report driver's set-up before each report: zeroes the court counts.
+    void SetupTestTables() { courtCounts = {}; }
+};
+
+// Numeric value of a record text the way the program reads numbers typed into fields:
+// blanks ignored, an optional sign, digits, an optional fraction rounded half to even;
+// text without a leading number is 0 ("N" -> 0, "1a" -> 1).
+std::int16_t numericValue(std::string_view text);
+
+// Administration index of a record: 1 or 2 from TAdmin. Throws olp::Error for any
+// other test type, naming the record.
+int administrationOf(const ClientRecord& record, int recordNumber);
+
+// Fills `state` from the current record of `store` (and, for administration 2, its
+// pretest copy). The demographic and court fields are trimmed and written back into
+// the record left-aligned. For a posttest whose pretest copy has the same 25-character
+// name, the pretest is scored, its Truthfulness raw points go into the record's
+// CarriedScore (plain digits, left-aligned, cut to 2 characters; read back from there)
+// and the record is saved. Throws olp::Error, before changing anything, when a
+// response string holds an answer digit above 4.
+void LoadAnswers(ScoringState& state, const ScoringTables& tables, RecordStore& store, int administration);
+
+// Raw points, ItemPoints, omitted and deviant counts of one administration.
+void ScoreAdministration(ScoringState& state, const ScoringTables& tables, int administration);
+
+// Percentiles with truth correction, deviant-count caps, key-item minimums and
+// court-history minimums. Throws olp::Error if a truth correction drives raw points
+// beyond 16 bits.
+void ConvertPercentiles(ScoringState& state, const ScoringTables& tables, int administration);
+
+// The carried score text of a Truthfulness raw score: plain digits, left-aligned,
+// cut to the field's 2 characters.
+std::string carriedScoreText(int truthfulnessRaw);
+
+// The report driver's scoring steps for the current record of `store`: set-up,
+// administration index from TAdmin, LoadAnswers, ScoreAdministration,
+// ConvertPercentiles. Returns the administration index.
+int scoreCurrentRecord(ScoringState& state, const ScoringTables& tables, RecordStore& store);
+
+} // namespace olp

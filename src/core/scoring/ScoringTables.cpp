@@ -1,0 +1,187 @@
+#include "scoring/ScoringTables.h"
+
+#include "Error.h"
+#include "scoring/TableFileReader.h"
+#include "testdef/TestSpec.h"
+
+namespace olp {
+
+namespace {
+
+const char* const kGenderWords[] = {"", "male", "female"};
+const char* const kRaceWords[] = {"", "Caucasian", "Black", "Hispanic"};
+
+std::string n(int value)
+{
+    return std::to_string(value);
+}
+
+// Percentiles are 0-99 everywhere the reports use them.
+std::int16_t readPercentile(TableFileReader& file, const std::string& what)
+{
+    return file.readNumber(what, 0, 99);
+}
+
+std::int16_t readItem(TableFileReader& file, const std::string& what)
+{
+    return file.readNumber(what, 1, TestSpec::kItemCount);
+}
+
+void readReportTexts(TableFileReader& rpt, ScoringTables& t)
+{
+    // The file's code names are read to keep its order, then replaced by ours.
+    for (int i = 0; i < 3; ++i)
+        rpt.readText("the name of sex code " + n(i));
+    for (int i = 0; i < 7; ++i)
+        rpt.readText("the name of race code " + n(i));
+    for (int i = 0; i < 9; ++i)
+        rpt.readText("the name of education code " + n(i));
+    for (int i = 0; i < 6; ++i)
+        rpt.readText("the name of marital code " + n(i));
+    t.sexNames = {"N/A", "Male", "Female"};
+    t.raceNames = {"N/A", "Caucasian", "Black", "Hispanic", "Asian", "Native American", "Other"};
+    t.educationNames = {"N/A",
+                        "8th Grade or less",
+                        "Partial H.S.",
+                        "G.E.D.",
+                        "H. S. graduate",
+                        "Partial college",
+                        "Tech./business school",
+                        "College graduate",
+                        "Prof./grad school"};
+    t.maritalNames = {"N/A", "Single", "Married", "Divorced", "Separated", "Widowed"};
+
+    for (int r = 1; r <= 4; ++r)
+        t.rangeNames[r] = rpt.readText("risk range name " + n(r));
+    for (int i = 1; i <= ScoringTables::kSignificantTextCount; ++i)
+        t.significantTexts[i] = rpt.readLine("significant-item text " + n(i) + " of 56");
+    for (int i = 1; i <= ScoringTables::kInterviewTextCount; ++i)
+        t.interviewTexts[i] = rpt.readLine("structured-interview text " + n(i) + " of 64 (item " +
+                                           n(131 + (i + 3) / 4) + ", answer " + n((i - 1) % 4 + 1) + ")");
+}
+
+void readTreatmentTexts(TableFileReader& file, ScoringTables& t)
+{
+    for (int i = 1; i <= ScoringTables::kTreatmentTextCount; ++i)
+        t.significantTexts[ScoringTables::kSignificantTextCount + i] =
+            file.readLine("the treatment program text of item " + n(121 + i));
+}
+
+void readScoringTables(TableFileReader& b1, TableFileReader& com, ScoringTables& t)
+{
+    for (int i = 1; i <= ScoringTables::kSignificantItemCount; ++i)
+        t.significantItems[i] = readItem(b1, "significant item number " + n(i) + " of 50");
+    b1.skipLine("a label line before the answer points");
+
+    for (int s = 1; s <= TestSpec::kSectionCount; ++s)
+        for (int a = 0; a <= TestSpec::kChoiceCounts[s]; ++a)
+            t.AnswerPoints[s][a] = b1.readText("the answer points of section " + n(s) + ", answer " + n(a));
+
+    for (int g = 1; g <= 2; ++g) {
+        for (int r = 1; r <= 3; ++r) {
+            const std::string group = std::string(kGenderWords[g]) + " " + kRaceWords[r];
+            b1.skipLine("a label line before the " + group + " percentiles");
+            for (int s = 1; s <= 5; ++s) {
+                const std::string row = "the " + group + " percentile row of scale " + n(s);
+                const int length = b1.readNumber("the length (0-98) of " + row, 0, ScoringTables::kMaxRaw);
+                t.PercentileLength[s][r][g] = static_cast<std::int16_t>(length);
+                for (int k = 1; k <= length; ++k)
+                    t.PercentileTable[s][k][r][g] = readPercentile(b1, "percentile " + n(k) + " of " + row);
+            }
+        }
+    }
+
+    for (int c = 1; c <= ScoringTables::kStressCopingBands + 1; ++c)
+        t.StressCopingCuts[c] = b1.readNumber("Stress Coping cut point " + n(c) + " of 45");
+    b1.skipLine("a label line before the Stress Coping percentiles");
+    for (int g = 1; g <= 2; ++g)
+        for (int r = 1; r <= 3; ++r)
+            for (int b = 1; b <= ScoringTables::kStressCopingBands; ++b)
+                t.StressCopingPercentiles[r][b][g] = readPercentile(
+                    b1, "Stress Coping percentile of band " + n(b) + " (" + kGenderWords[g] + " " + kRaceWords[r] + ")");
+
+    for (int s = 1; s <= 5; ++s) {
+        const int count = b1.readNumber("the item count (0-31) of scale " + n(s), 0, ScoringTables::kMaxScaleItems);
+        t.ScaleItems[s][0] = static_cast<std::int16_t>(count);
+        for (int k = 1; k <= count; ++k)
+            t.ScaleItems[s][k] = readItem(b1, "item " + n(k) + " of scale " + n(s));
+    }
+    t.ScaleItems[kStressCoping][0] = 30;
+    for (int k = 1; k <= 30; ++k)
+        t.ScaleItems[kStressCoping][k] = static_cast<std::int16_t>(88 + k);
+
+    for (int i = 1; i <= ScoringTables::kKeyItemCount; ++i)
+        t.KeyItems[i] = readItem(b1, "key item " + n(i) + " of 59");
+    for (int s = 2; s <= 6; ++s)
+        for (int c = 1; c <= 10; ++c)
+            t.TruthCorrection[s][c] = b1.readNumber("truth correction column " + n(c) + " of scale " + n(s));
+    for (int s = 2; s <= 5; ++s)
+        for (int c = 1; c <= 12; ++c)
+            t.MinimumPercentiles[s][c] =
+                readPercentile(b1, "minimum percentile column " + n(c) + " of scale " + n(s));
+
+    int total = 0;
+    for (int g = 1; g <= 4; ++g) {
+        const int room = ScoringTables::kMaxComparisonItems - total;
+        const int count = b1.readNumber("the count of comparison group " + n(g) + " (at most " + n(room) + " more)", 0,
+                                        room);
+        t.comparisonGroupCounts[g] = static_cast<std::int16_t>(count);
+        for (int k = 1; k <= count; ++k) {
+            ++total;
+            t.comparisonItems[total] = readItem(b1, "comparison item " + n(k) + " of group " + n(g));
+            t.comparisonTexts[total] = com.readLine("the comparison text of comparison item " + n(total));
+        }
+    }
+    t.comparisonItemCount = total;
+}
+
+} // namespace
+
+bool ScoringTables::hasTwoTexts(int item)
+{
+    return item == 113 || item == 116 || (item >= 118 && item <= 121);
+}
+
+ScoringTables LoadScoringTables(const std::string& programFolder)
+{
+    TableFileReader rpt(programFolder, kScoringTableFiles[0]);
+    TableFileReader treatment(programFolder, kScoringTableFiles[1]);
+    TableFileReader b1(programFolder, kScoringTableFiles[2]);
+    TableFileReader com(programFolder, kScoringTableFiles[3]);
+
+    ScoringTables t;
+    readReportTexts(rpt, t);
+    readTreatmentTexts(treatment, t);
+    readScoringTables(b1, com, t);
+
+    t.scaleNames = {"", "TRUTHFULNESS", "ALCOHOL", "CONTROL", "DRUGS", "VIOLENCE", "STRESS COPING"};
+    t.paragraphFiles = {"", "OLPVA.TXT", "OLPAL.TXT", "OLPCL.TXT", "OLPDG.TXT", "OLPVI.TXT", "OLPSC.TXT"};
+    return t;
+}
+
+int riskRange(int percentile)
+{
+    if (percentile < 40)
+        return 1;
+    if (percentile < 70)
+        return 2;
+    if (percentile < 90)
+        return 3;
+    return 4;
+}
+
+std::string riskRangeName(const ScoringTables& tables, int percentile)
+{
+    switch (riskRange(percentile)) {
+    case 1:
+        return tables.rangeNames[1];
+    case 2:
+        return percentile >= 56 ? "MEDIUM-HIGH" : "MEDIUM-LOW";
+    case 3:
+        return tables.rangeNames[3];
+    default:
+        return percentile >= 95 ? "MAXIMUM-HIGH" : "MAXIMUM-LOW";
+    }
+}
+
+} // namespace olp
