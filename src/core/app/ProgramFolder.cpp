@@ -7,6 +7,7 @@
 #include "Error.h"
 #include "app/Settings.h"
 #include "records/PretestDatabase.h"
+#include "testdef/QuestionBank.h"
 #include "util/FileIO.h"
 
 namespace olp {
@@ -62,6 +63,11 @@ bool initialiseProgramFolder(const std::string& home, const std::string& sample)
     const std::string templatePath = (homePath / "OrgOLPPPCln.db").string();
     if (!fileExists(templatePath))
         PretestDatabase::createTemplate(templatePath);
+
+    // The question bank is built from the sample's readable sources.
+    const std::string questionBank = (homePath / QuestionBank::kFileName).string();
+    if (!fileExists(questionBank) && fileExists(joinPath(joinPath(sample, "questions"), "English.tsv")))
+        buildQuestionBank(sample, questionBank);
 
     // The settings file is written last, so an interrupted set-up runs again.
     const std::string tmpIni = (homePath / "olppp.ini.new").string();

@@ -46,7 +46,15 @@ int courtValue(const ScoringState& state, int field)
 }
 
 // Court fields in the order of ScoringState::court.
-enum CourtField { kFirstConviction = 1, kTotalArrests, kDomesticArrests, kAlcoholArrests, kDrugArrests, kAssaultArrests };
+enum CourtField
+{
+    kFirstConviction = 1,
+    kTotalArrests,
+    kDomesticArrests,
+    kAlcoholArrests,
+    kDrugArrests,
+    kAssaultArrests
+};
 
 int firstConvictionPoints(int age)
 {
@@ -78,8 +86,8 @@ int violenceCourtPoints(const ScoringState& state)
 // One row of a court-history chain: a count condition and its minimum.
 struct CourtRule
 {
-    int count;     // the count this rule matches
-    bool orMore;   // ... or any count above it
+    int count;   // the count this rule matches
+    bool orMore; // ... or any count above it
     int minimum;
 };
 
@@ -107,7 +115,8 @@ void courtMinimums(ScoringState& state, int s, int a)
         const int alcohol = courtValue(state, kAlcoholArrests);
         if (alcohol > 0)
             counts.alcoholArrests = static_cast<std::int16_t>(alcohol);
-        applyCourtChain(state, s, a, alcohol, {{1, false, 29}, {2, false, 37}, {3, false, 43}, {4, false, 66}, {5, true, 73}});
+        applyCourtChain(state, s, a, alcohol,
+                        {{1, false, 29}, {2, false, 37}, {3, false, 43}, {4, false, 66}, {5, true, 73}});
     } else if (s == kDrugs) {
         const int drugs = courtValue(state, kDrugArrests);
         if (drugs > 0)
@@ -188,7 +197,8 @@ std::string describeBadAnswer(const char* whose, std::string_view responses)
     for (int item = 1; item <= TestSpec::kItemCount && item <= static_cast<int>(responses.size()); ++item) {
         if (TestSpec::answerOf(responses, item) > 4)
             return std::string("The answers of ") + whose + " hold \"" + responses[item - 1] + "\" for item " +
-                   std::to_string(item) + "; answers are 0 to 4. Correct the answers with grid entry, then score again.";
+                   std::to_string(item) +
+                   "; answers are 0 to 4. Correct the answers with grid entry, then score again.";
     }
     return {};
 }
@@ -199,8 +209,7 @@ void fillAnswers(ScoringState& state, std::string_view responses, int administra
         state.Answers[item][administration] = static_cast<std::int16_t>(TestSpec::answerOf(responses, item));
 }
 
-template <std::size_t N>
-std::string trimBack(FixedText<N>& field)
+template <std::size_t N> std::string trimBack(FixedText<N>& field)
 {
     std::string value = field.trimmed();
     field = value;

@@ -64,10 +64,10 @@ struct ScoringState
     std::array<std::array<std::int16_t, 3>, kItemSlots> ItemPoints{};
 
     // Of the last scoring run only (no administration column):
-    std::array<std::int16_t, 7> omittedCount{};  // unanswered items per scale
-    std::array<std::int16_t, 7> deviantCount{};  // items that earned points; scale 6 is 9
+    std::array<std::int16_t, 7> omittedCount{};               // unanswered items per scale
+    std::array<std::int16_t, 7> deviantCount{};               // items that earned points; scale 6 is 9
     std::array<std::int16_t, 7> percentileFromDistribution{}; // scales 2-6, before minimum rules
-    std::array<std::int16_t, 7> courtMinimumFlag{}; // scales 1-5: 1 when a court rule raised it
+    std::array<std::int16_t, 7> courtMinimumFlag{};           // scales 1-5: 1 when a court rule raised it
     CourtCounts courtCounts;
 
     // The report driver's set-up before each report: zeroes the court counts.

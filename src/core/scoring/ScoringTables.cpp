@@ -97,8 +97,9 @@ void readScoringTables(TableFileReader& b1, TableFileReader& com, ScoringTables&
     for (int g = 1; g <= 2; ++g)
         for (int r = 1; r <= 3; ++r)
             for (int b = 1; b <= ScoringTables::kStressCopingBands; ++b)
-                t.StressCopingPercentiles[r][b][g] = readPercentile(
-                    b1, "Stress Coping percentile of band " + n(b) + " (" + kGenderWords[g] + " " + kRaceWords[r] + ")");
+                t.StressCopingPercentiles[r][b][g] =
+                    readPercentile(b1, "Stress Coping percentile of band " + n(b) + " (" + kGenderWords[g] + " " +
+                                           kRaceWords[r] + ")");
 
     for (int s = 1; s <= 5; ++s) {
         const int count = b1.readNumber("the item count (0-31) of scale " + n(s), 0, ScoringTables::kMaxScaleItems);
@@ -117,14 +118,13 @@ void readScoringTables(TableFileReader& b1, TableFileReader& com, ScoringTables&
             t.TruthCorrection[s][c] = b1.readNumber("truth correction column " + n(c) + " of scale " + n(s));
     for (int s = 2; s <= 5; ++s)
         for (int c = 1; c <= 12; ++c)
-            t.MinimumPercentiles[s][c] =
-                readPercentile(b1, "minimum percentile column " + n(c) + " of scale " + n(s));
+            t.MinimumPercentiles[s][c] = readPercentile(b1, "minimum percentile column " + n(c) + " of scale " + n(s));
 
     int total = 0;
     for (int g = 1; g <= 4; ++g) {
         const int room = ScoringTables::kMaxComparisonItems - total;
-        const int count = b1.readNumber("the count of comparison group " + n(g) + " (at most " + n(room) + " more)", 0,
-                                        room);
+        const int count =
+            b1.readNumber("the count of comparison group " + n(g) + " (at most " + n(room) + " more)", 0, room);
         t.comparisonGroupCounts[g] = static_cast<std::int16_t>(count);
         for (int k = 1; k <= count; ++k) {
             ++total;

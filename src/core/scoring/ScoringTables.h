@@ -7,7 +7,8 @@
 namespace olp {
 
 // Scales, numbered the same everywhere (index 0 is unused).
-enum Scale : int {
+enum Scale : int
+{
     kTruthfulness = 1,
     kAlcohol = 2,
     kControl = 3,
@@ -23,13 +24,13 @@ constexpr int kScaleCount = 6;
 // (Windows-1252, like the report file).
 struct ScoringTables
 {
-    static constexpr int kMaxRaw = 98;                 // longest PercentileTable row
-    static constexpr int kMaxScaleItems = 31;          // items per scale in ScaleItems
-    static constexpr int kStressCopingBands = 44;      // bands between 45 cuts
-    static constexpr int kSignificantItemCount = 50;   // Alcohol 10, Drugs 14, Domestic Violence 15, Control 11
-    static constexpr int kSignificantTextCount = 56;   // texts 1-56; 57-66 are the treatment texts
-    static constexpr int kTreatmentTextCount = 10;     // items 122-131
-    static constexpr int kInterviewTextCount = 64;     // items 132-147, four answers each
+    static constexpr int kMaxRaw = 98;               // longest PercentileTable row
+    static constexpr int kMaxScaleItems = 31;        // items per scale in ScaleItems
+    static constexpr int kStressCopingBands = 44;    // bands between 45 cuts
+    static constexpr int kSignificantItemCount = 50; // Alcohol 10, Drugs 14, Domestic Violence 15, Control 11
+    static constexpr int kSignificantTextCount = 56; // texts 1-56; 57-66 are the treatment texts
+    static constexpr int kTreatmentTextCount = 10;   // items 122-131
+    static constexpr int kInterviewTextCount = 64;   // items 132-147, four answers each
     static constexpr int kKeyItemCount = 59;
     static constexpr int kMaxComparisonItems = 47;
 
@@ -93,8 +94,7 @@ struct ScoringTables
 };
 
 // File names, read from the program folder in this order.
-constexpr std::array<const char*, 4> kScoringTableFiles = {"OLPPPRPT.TXT", "OLPPP.TXT", "OLPPPB1.TXT",
-                                                           "OLPPPCOM.TXT"};
+constexpr std::array<const char*, 4> kScoringTableFiles = {"OLPPPRPT.TXT", "OLPPP.TXT", "OLPPPB1.TXT", "OLPPPCOM.TXT"};
 
 // Reads the four table files from `programFolder`. A missing file, one that ends
 // early, a non-number where a number belongs, or a count, length or item number

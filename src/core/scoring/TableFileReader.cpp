@@ -140,8 +140,7 @@ std::int16_t TableFileReader::readNumber(const std::string& what, int lo, int hi
     if (value < lo || value > hi) {
         m_line = line;
         m_field = field;
-        fail("the number " + std::to_string(value) + " is outside " + std::to_string(lo) + " to " +
-                 std::to_string(hi),
+        fail("the number " + std::to_string(value) + " is outside " + std::to_string(lo) + " to " + std::to_string(hi),
              what);
     }
     return value;

@@ -104,8 +104,9 @@ std::vector<std::vector<std::string>> readSource(const std::string& path)
                             std::to_string(QuestionBank::kFields.size()));
         const int expectedId = static_cast<int>(rows.size()) + 1;
         if (fields[0] != std::to_string(expectedId))
-            sourceFault(path, lineNo, "the ID is \"" + fields[0] + "\" where item " + std::to_string(expectedId) +
-                                          " belongs; rows must be in item order");
+            sourceFault(path, lineNo,
+                        "the ID is \"" + fields[0] + "\" where item " + std::to_string(expectedId) +
+                            " belongs; rows must be in item order");
         if (trimmed(fields[1]).empty())
             sourceFault(path, lineNo, "item " + fields[0] + " has no text");
         int choices = 0;

@@ -23,8 +23,8 @@ constexpr std::array<const char*, 2> kLanguages = {"English", "Spanish"};
 
 // Fields every language table holds (read by name without regard to case).
 constexpr std::array<const char*, 13> kFields = {
-    "ID",           "TestQuestion", "QuestionAudio", "ANSWER1",      "ANSWER2",      "ANSWER3",     "ANSWER4",
-    "ANSWER5",      "ChoiceAudio1", "ChoiceAudio2",  "ChoiceAudio3", "ChoiceAudio4", "ChoiceAudio5"};
+    "ID",      "TestQuestion", "QuestionAudio", "ANSWER1",      "ANSWER2",      "ANSWER3",     "ANSWER4",
+    "ANSWER5", "ChoiceAudio1", "ChoiceAudio2",  "ChoiceAudio3", "ChoiceAudio4", "ChoiceAudio5"};
 
 bool isLanguageName(std::string_view tableName);
 
