@@ -3,6 +3,7 @@
 
 #include "Error.h"
 #include "cli/Commands.h"
+#include "records/PretestDatabase.h"
 
 namespace {
 
@@ -44,6 +45,9 @@ int main(int argc, char** argv)
         try {
             return c.run(olp::cli::CliArgs::parse(argc, argv, 2, kValuedOptions));
         } catch (const olp::Error& e) {
+            // A database held by a running copy gets both of the screens' messages.
+            if (e.number() == olp::kErrDatabaseLocked)
+                std::cerr << "olppp-cli: " << olp::kMsgInsufficientPermissions << "\n";
             std::cerr << "olppp-cli: " << e.text() << "\n";
             return 1;
         } catch (const std::exception& e) {
