@@ -186,3 +186,18 @@ TEST_F(RecordStoreTest, OverCapacityFileBlocksSaves)
     EXPECT_THROW(store.SaveClientRecord(1), Error);
     EXPECT_EQ(dir.read("OLPPOST.DAT"), bytes);
 }
+
+TEST_F(RecordStoreTest, FailedFileWriteLeavesNoDatabaseRow)
+{
+    addClient("Kept, One", "1");
+    // The record file's folder disappears: the save fails, and the row it would have
+    // added must not stay behind.
+    store.setRecordFile(dir.file("gone/OLPPRE.DAT"));
+    store.setCurrentRecord(2);
+    store.current() = store.entry(1);
+    store.current().SSN = "2";
+    EXPECT_THROW(store.SaveClientRecord(2), Error);
+    EXPECT_EQ(db.rowCount(), 1);
+    ASSERT_EQ(db.rows().size(), 1u);
+    EXPECT_EQ(db.rows()[0].record.SSN.trimmed(), "1");
+}

@@ -223,4 +223,35 @@ void PretestDatabase::deleteRow(long long rowId)
     }
 }
 
+PretestDatabase::Transaction::Transaction(PretestDatabase& database) : m_database(database)
+{
+    try {
+        m_database.db().exec("BEGIN IMMEDIATE");
+    } catch (const SQLite::Exception& e) {
+        rethrow(e, m_database.m_path);
+    }
+}
+
+PretestDatabase::Transaction::~Transaction()
+{
+    if (m_done || !m_database.m_db)
+        return;
+    try {
+        m_database.m_db->exec("ROLLBACK");
+        m_database.m_rowCount = m_database.countRows();
+    } catch (...) {
+        // Nothing more can be done here; the next open counts the rows again.
+    }
+}
+
+void PretestDatabase::Transaction::commit()
+{
+    try {
+        m_database.db().exec("COMMIT");
+        m_done = true;
+    } catch (const SQLite::Exception& e) {
+        rethrow(e, m_database.m_path);
+    }
+}
+
 } // namespace olp

@@ -62,6 +62,22 @@ public:
     std::optional<PretestRow> findFirstBySSN(const std::string& id);
     void deleteRow(long long rowId);
 
+    // Groups changes so that they land together or not at all; a transaction that is
+    // not committed is rolled back (and the row count recounted) when it ends.
+    class Transaction
+    {
+    public:
+        explicit Transaction(PretestDatabase& database);
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+        void commit();
+
+    private:
+        PretestDatabase& m_database;
+        bool m_done = false;
+    };
+
 private:
     SQLite::Database& db();
 

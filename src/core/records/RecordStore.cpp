@@ -49,17 +49,24 @@ void RecordStore::SaveClientRecord(int n)
                                          : addRefusal(),
                     m_file.path());
     const ClientRecord& record = m_entries[n];
-    m_file.writeRecord(n, record);
-
-    if (record.NameDeleted == "1" || record.TAdmin != "1")
+    if (record.NameDeleted == "1" || record.TAdmin != "1") {
+        m_file.writeRecord(n, record);
         return;
-    if (!m_database)
+    }
+    if (!m_database || !m_database->isOpen()) {
+        m_file.writeRecord(n, record);
         throw Error("The pretest database is not open; the record was saved to " + m_file.path() +
-                    " but not to the pretest database.");
+                    " but not to the pretest database. Restart the program to open it.");
+    }
+    // The row is changed inside a transaction that commits only after the record file
+    // was written, so a failure on either side leaves the two in agreement.
+    PretestDatabase::Transaction transaction(*m_database);
     if (!EditMode)
         m_database->addRow(record);
     else
         m_database->updateFirstBySSN(record);
+    m_file.writeRecord(n, record);
+    transaction.commit();
 }
 
 void RecordStore::ClearCurrentRecord()
