@@ -47,6 +47,8 @@ int runInit(const CliArgs& args)
 int runList(const CliArgs& args)
 {
     auto session = openSession(args, false);
+    for (const auto& problem : session->missingFolders())
+        std::cerr << "olppp-cli: " << problem << "\n";
     for (const auto& entry : session->clientListEntries())
         std::cout << entry << "\n";
     return 0;

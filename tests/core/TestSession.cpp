@@ -66,3 +66,18 @@ TEST(Session, ModeSelectsTheRecordFileAndListEntriesKeepTheNameWidth)
     ASSERT_EQ(session.clientListEntries().size(), 1u);
     EXPECT_EQ(session.clientListEntries()[0], "1-Lee-Smith, Ann           ");
 }
+
+TEST(Session, MissingFoldersAreReportedNotCreated)
+{
+    TempFolder dir;
+    initialiseProgramFolder(dir.path(), sampleFolder());
+    Session session(dir.path());
+    session.settings.write("Path", "FilePath", "q:\\clients");
+    session.deriveFolders();
+    const auto problems = session.missingFolders();
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("FilePath"), std::string::npos);
+    session.loadRecordFile(Mode::Pretest);
+    EXPECT_EQ(session.records.recordCount(), 0);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("drives/q")));
+}

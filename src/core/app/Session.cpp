@@ -58,6 +58,22 @@ void Session::close()
     database.close();
 }
 
+std::vector<std::string> Session::missingFolders() const
+{
+    std::vector<std::string> problems;
+    if (!folderExists(paths.dataFolder))
+        problems.push_back("The data folder " + paths.dataFolder +
+                           " (FilePath in the settings file) does not exist, so no client can be saved. Create the "
+                           "folder or correct FilePath in " +
+                           paths.settingsFile + ", then start the program again.");
+    if (!folderExists(paths.soundFolder))
+        problems.push_back("The sound folder " + paths.soundFolder +
+                           " (SndPath in the settings file) does not exist, so the on-screen test will be silent. "
+                           "Correct SndPath in " +
+                           paths.settingsFile + " to hear the recordings.");
+    return problems;
+}
+
 std::vector<std::string> Session::clientListEntries() const
 {
     std::vector<std::string> entries;

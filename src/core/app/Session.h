@@ -40,6 +40,10 @@ public:
     void openPretestDatabase();
     void close();
 
+    // Folders named in the settings file that do not exist, each as a message that
+    // says what to do. Start-up shows them; nothing creates these folders.
+    std::vector<std::string> missingFolders() const;
+
     // "3-" followed by the 25-character name (UTF-8), entries 1 to the record count.
     std::vector<std::string> clientListEntries() const;
 
