@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QString>
+#include <vector>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class QWidget;
+
+namespace olp::gui {
+
+// The panel colours of the menu rows and of focused lists and option groups.
+inline const QColor kHighlightColor{0, 255, 255}; // cyan: the control has the focus
+inline const QColor kPlainColor{0, 0, 255};       // blue: it has not
+
+// A row of menu buttons (`cmdMenuChoice`, indexed from 0), each on a coloured panel
+// (`sspMenuChoice`, same index), with an optional status line for the help texts.
+//
+// Every menu-like screen uses one so that all of them look and answer the keys alike:
+// the focused button's panel is cyan and its caption bold, the others blue and plain;
+// its help text goes to the status line; Up and Down move to the previous or next
+// control in tab order; Enter acts as a click; Tab moves on; every other key typed on
+// a button is discarded (Space too, unless the screen allows it).
+class MenuRow : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit MenuRow(QLabel* statusLine = nullptr, QObject* parent = nullptr);
+
+    // Builds button `cmdMenuChoice<n>` on its panel `sspMenuChoice<n>` and returns the
+    // panel; the panel's layout is a QHBoxLayout holding the button, so a screen may add
+    // a text beside it. The screen places the panel in its own layout.
+    QFrame* addChoice(const QString& caption, const QString& helpText);
+
+    int count() const { return static_cast<int>(m_choices.size()); }
+    int lastIndex() const { return count() - 1; }
+    QPushButton* cmdMenuChoice(int index) const;
+    QFrame* sspMenuChoice(int index) const;
+    // The index of a button of this row, -1 for any other widget.
+    int indexOf(const QObject* button) const;
+
+    void setHelpText(int index, const QString& text);
+    QString helpText(int index) const;
+    void setStatusLine(QLabel* statusLine) { m_statusLine = statusLine; }
+    QLabel* statusLine() const { return m_statusLine; }
+    void setSpaceActivates(bool on) { m_spaceActivates = on; }
+
+    // Every panel blue, every caption plain.
+    void ResetMenuHighlights();
+    // Resets the row, then makes the given index's panel cyan and its caption bold.
+    void HighlightMenuChoice(int index);
+    // The highlighted index, -1 when none is.
+    int highlighted() const { return m_highlighted; }
+
+    void setFocusTo(int index);
+
+signals:
+    // A button was clicked, by mouse, Enter or (where allowed) Space.
+    void chosen(int index);
+    // The highlighted index changed (-1: none), for screens that colour more than the panel.
+    void highlightChanged(int index);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Choice
+    {
+        QFrame* panel;
+        QPushButton* button;
+        QString help;
+    };
+    void paint(int index, bool on);
+
+    std::vector<Choice> m_choices;
+    QLabel* m_statusLine;
+    bool m_spaceActivates = false;
+    int m_highlighted = -1;
+};
+
+// Moves the focus to the next (or previous) control in the window's tab order, as Tab
+// and Shift+Tab would.
+void moveFocusInTabOrder(QWidget* from, bool next);
+
+} // namespace olp::gui

@@ -1,0 +1,36 @@
+#include "gui/app/ScreenOpener.h"
+
+#include <QDialog>
+#include <QPointer>
+
+#include "gui/app/AppServices.h"
+#include "gui/app/frmMyInputBox.h"
+
+namespace olp::gui {
+
+void ModalScreenOpener::open(ScreenId id, QWidget* parent)
+{
+    const auto it = m_factories.find(id);
+    QPointer<QDialog> screen = it != m_factories.end() ? it->second(m_services, parent) : nullptr;
+    if (!screen) {
+        // Nothing ran, so nothing was completed.
+        m_services.session.flow.continueFlag = false;
+        return;
+    }
+    screen->setAttribute(Qt::WA_DeleteOnClose, false);
+    screen->exec();
+    delete screen.data();
+}
+
+InputBoxResult ModalScreenOpener::runInputBox(const InputBoxRequest& request, QWidget* parent)
+{
+    frmMyInputBox box(m_services, parent);
+    box.setWindowTitle(request.caption);
+    box.setHelpMessage(request.helpMessage);
+    box.setInputLength(request.inputLength);
+    box.setPasswordInput(request.passwordInput);
+    box.exec();
+    return {box.InputValue(), box.Cancelled()};
+}
+
+} // namespace olp::gui

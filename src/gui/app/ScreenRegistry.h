@@ -1,0 +1,11 @@
+#pragma once
+
+namespace olp::gui {
+
+class ModalScreenOpener;
+
+// Registers the factory of every screen that exists. A screen not registered here is
+// "not available yet" to the flows that would open it.
+void registerScreens(ModalScreenOpener& opener);
+
+} // namespace olp::gui

@@ -1,0 +1,109 @@
+// The input box: refusals of an empty value, its keys, and what the caller reads back.
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "GuiTestSupport.h"
+#include "gui/app/MenuRow.h"
+#include "gui/app/ScreenHelpers.h"
+#include "gui/app/frmMyInputBox.h"
+
+using namespace olp::gui;
+using namespace olp::gui::test;
+
+class TestFrmMyInputBox : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { applyProgramLook(); }
+
+    void emptyValueIsRefusedWithItsMessage_data()
+    {
+        QTest::addColumn<bool>("password");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("data") << false << "Please enter the required data.";
+        QTest::newRow("password") << true << "Please enter the required password.";
+    }
+    void emptyValueIsRefusedWithItsMessage()
+    {
+        QFETCH(bool, password);
+        QFETCH(QString, message);
+        TestHome home;
+        frmMyInputBox box(*home.services);
+        box.setPasswordInput(password);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowActive(&box));
+
+        box.menuRow()->cmdMenuChoice(0)->click();
+        QCOMPARE(home.messages.shown.size(), std::size_t(1));
+        QCOMPARE(home.messages.shown[0].title, QString("Input required"));
+        QCOMPARE(home.messages.shown[0].text, message);
+        QCOMPARE(home.messages.shown[0].icon, MsgIcon::Question);
+        QVERIFY(box.isVisible());
+        QTRY_VERIFY(box.txtInput()->hasFocus());
+        QVERIFY(box.InputValue().isEmpty());
+    }
+
+    void enterMovesToOkWhichAcceptsTheText()
+    {
+        TestHome home;
+        frmMyInputBox box(*home.services);
+        box.setInputLength(8);
+        box.setHelpMessage("Type it.");
+        box.show();
+        QVERIFY(QTest::qWaitForWindowActive(&box));
+        QTRY_VERIFY(box.txtInput()->hasFocus());
+
+        QTest::keyClicks(box.txtInput(), "abcdefghij");
+        QCOMPARE(box.txtInput()->text(), QString("abcdefgh")); // InputLength caps the field
+        QTest::keyClick(box.txtInput(), Qt::Key_Return);
+        QVERIFY(box.isVisible());
+        QVERIFY(box.menuRow()->cmdMenuChoice(0)->hasFocus());
+        QTest::keyClick(box.menuRow()->cmdMenuChoice(0), Qt::Key_Return);
+        QVERIFY(!box.isVisible());
+        QCOMPARE(box.result(), int(QDialog::Accepted));
+        QCOMPARE(box.InputValue(), QString("abcdefgh"));
+        QVERIFY(!box.Cancelled());
+        QVERIFY(home.messages.shown.empty());
+    }
+
+    void cancelInputAndEscapeBothCancel_data()
+    {
+        QTest::addColumn<bool>("byEscape");
+        QTest::newRow("Cancel Input") << false;
+        QTest::newRow("Escape in the field") << true;
+    }
+    void cancelInputAndEscapeBothCancel()
+    {
+        QFETCH(bool, byEscape);
+        TestHome home;
+        frmMyInputBox box(*home.services);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowActive(&box));
+        QVERIFY(!box.Cancelled());
+        QTest::keyClicks(box.txtInput(), "x");
+        if (byEscape)
+            QTest::keyClick(box.txtInput(), Qt::Key_Escape);
+        else
+            QTest::keyClick(box.menuRow()->cmdMenuChoice(1), Qt::Key_Return);
+        QVERIFY(!box.isVisible());
+        QVERIFY(box.Cancelled());
+        QVERIFY(box.InputValue().isEmpty());
+    }
+
+    void passwordInputShowsAsterisks()
+    {
+        TestHome home;
+        frmMyInputBox box(*home.services);
+        box.setPasswordInput(true);
+        QCOMPARE(box.txtInput()->echoMode(), QLineEdit::Password);
+        box.setPasswordInput(false);
+        QCOMPARE(box.txtInput()->echoMode(), QLineEdit::Normal);
+    }
+};
+
+QTEST_MAIN(TestFrmMyInputBox)
+#include "TestFrmMyInputBox.moc"
