@@ -75,11 +75,12 @@ std::string TableFileReader::readText(const std::string& what)
         text = m_data.substr(start, m_pos - start);
     }
 
-    if (!atEnd() && m_data[m_pos] == ',') {
-        ++m_pos;
-        ++m_field;
-    } else {
+    if (atLineEnd()) {
         consumeLineEnd();
+    } else {
+        if (!atEnd())
+            ++m_pos; // the comma
+        ++m_field;
     }
     return text;
 }
