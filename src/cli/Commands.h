@@ -13,7 +13,14 @@ namespace olp::cli {
 std::unique_ptr<Session> openSession(const CliArgs& args, bool openDatabase);
 Mode parseMode(const std::string& text);
 
+// The number of --record, checked against the loaded record list.
+int recordNumberOption(const CliArgs& args, const RecordStore& records);
+// Fills the pretest copy from the first ClientTable row whose trimmed SSN is
+// --pretest-id; without the option the pretest copy is a blank record.
+void loadPretestCopy(Session& session, const CliArgs& args);
+
 int runInit(const CliArgs& args);
 int runList(const CliArgs& args);
+int runScore(const CliArgs& args);
 
 } // namespace olp::cli

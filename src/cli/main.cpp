@@ -22,6 +22,7 @@ const std::set<std::string> kValuedOptions = {"home", "mode", "record", "pretest
 const Command kCommands[] = {
     {"init", olp::cli::runInit, "init   --home DIR"},
     {"list", olp::cli::runList, "list   --home DIR --mode pretest|posttest"},
+    {"score", olp::cli::runScore, "score  --home DIR --mode pretest|posttest --record N [--pretest-id ID]"},
 };
 
 void printUsage()

@@ -1,0 +1,55 @@
+#include <iostream>
+
+#include "Error.h"
+#include "cli/Commands.h"
+#include "scoring/ScaleScoring.h"
+#include "scoring/ScoringTables.h"
+
+namespace olp::cli {
+
+int recordNumberOption(const CliArgs& args, const RecordStore& records)
+{
+    const std::string text = args.required("record");
+    int number = 0;
+    bool digits = !text.empty() && text.size() <= 3;
+    for (char c : text)
+        digits = digits && c >= '0' && c <= '9';
+    if (digits)
+        number = std::stoi(text);
+    if (!digits || number < 1 || number > records.recordCount())
+        throw Error("The option --record must be a record number from 1 to " + std::to_string(records.recordCount()) +
+                        ", not \"" + text + "\".",
+                    "--record");
+    return number;
+}
+
+void loadPretestCopy(Session& session, const CliArgs& args)
+{
+    session.records.pretestCopy = ClientRecord{};
+    if (args.options.count("pretest-id") == 0)
+        return;
+    const std::string id = args.value("pretest-id");
+    const auto row = session.database.findFirstBySSN(id);
+    if (!row)
+        throw Error("No pretest in the pretest database has the ID \"" + id + "\".", "--pretest-id");
+    session.records.pretestCopy = row->record;
+}
+
+int runScore(const CliArgs& args)
+{
+    const bool withPretest = args.options.count("pretest-id") > 0;
+    auto session = openSession(args, withPretest);
+    session->records.setCurrentRecord(recordNumberOption(args, session->records));
+    loadPretestCopy(*session, args);
+
+    // The tables are read before the record is touched, so a broken table file changes nothing.
+    const ScoringTables tables = LoadScoringTables(session->paths.home);
+    ScoringState state;
+    const int administration = scoreCurrentRecord(state, tables, session->records);
+    for (int s = 1; s <= kScaleCount; ++s)
+        std::cout << s << ' ' << state.rawPoints[s][administration] << ' ' << state.percentile[s][administration] << ' '
+                  << state.omittedCount[s] << '\n';
+    return 0;
+}
+
+} // namespace olp::cli
