@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "reports/TestReport.h"
+
+namespace olp {
+
+// The pretest/posttest comparison report (kind 3). It scores both administrations
+// itself, so the context's scores must hold both answer columns (a posttest loaded
+// with its pretest copy).
+class ComparisonReport
+{
+public:
+    explicit ComparisonReport(TestReport& blocks) : m_blocks(blocks) {}
+
+    void WriteComparisonReport();
+    void ComparisonIndexSection();
+    void SignificantItemComparisons();
+
+private:
+    TestReport& m_blocks;
+};
+
+// Pretest percentile minus posttest percentile as printed: "+" before a positive
+// index, a blank otherwise, cut to its last three characters.
+std::string ComparisonIndexText(int index);
+// A percentile's digits padded on the right to 2 characters.
+std::string ComparisonPercentileText(int percentile);
+// Explanation paragraph 1-15 for a comparison index.
+int ComparisonParagraphNumber(int index, int pretestPercentile);
+// The paragraph's text with "%" replaced by the mixed-case scale name.
+std::string ComparisonParagraphText(int paragraph, const std::string& scaleName);
+// The paragraph set in lines of at most 71 characters, each trimmed and, at 56 to 70
+// characters, justified to 71.
+std::vector<std::string> SetComparisonLines(std::string text);
+// Widens a line to 71 characters by doubling blanks from its end leftwards.
+std::string JustifyLine(std::string line);
+
+} // namespace olp

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+#include "reports/TestReport.h"
+
+namespace olp {
+
+class Session;
+
+// The three report check boxes of the supervisor options.
+struct ReportOptions
+{
+    bool postReport = false; // chkPostReport: the full posttest report
+    bool sumPage = false;    // chkSumPage: the one-page summary
+    bool comparison = false; // chkComparison: the pretest/posttest comparison report
+};
+
+// Clears what one report must not inherit from the one before.
+void SetupTestTables(ScoringState& state);
+
+// Scores the current record of the session's record list and writes REPORT.PRN in the
+// program folder. Throws olp::Error naming the file when the tables, a paragraph file
+// or OLPINVAL.TXT cannot be read; REPORT.PRN then holds what was written before the
+// failure and must not be shown as a report.
+void ProduceReport(Session& session, const ReportOptions& options);
+
+// Writes the report parts that the administration and the options ask for into
+// `reportFile`, replacing it.
+void WriteReport(ReportContext& context, const ReportOptions& options, const std::string& reportFile);
+
+// The report file without its last character (the line feed of its last line).
+// Throws olp::Error when the file is missing or empty.
+std::string LoadReportText(const std::string& reportFile);
+
+} // namespace olp

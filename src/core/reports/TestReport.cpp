@@ -1,0 +1,766 @@
+#include "reports/TestReport.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "Error.h"
+#include "app/Maker.h"
+#include "util/FileIO.h"
+
+namespace olp {
+
+namespace {
+
+// Positions 1-41 of the chart stand for percentiles 0-100.
+const std::string kDottedBar = "-...............-...........-.......-...-";
+const std::string kRuleBar = "+---------------+-----------+-------+---+";
+const std::string kBlankBar = "-               -           -       -   -";
+
+constexpr int kFirstTreatmentItem = 122;
+constexpr int kLastTreatmentItem = 131;
+constexpr int kFirstInterviewItem = 132;
+constexpr int kLastInterviewItem = 147;
+
+struct SignificantGroup
+{
+    const char* name;
+    int size;
+};
+// The 50 significant items of the table file, in its order.
+constexpr SignificantGroup kSignificantGroups[] = {
+    {"ALCOHOL", 10}, {"DRUGS", 14}, {"DOMESTIC VIOLENCE", 15}, {"CONTROL", 11}};
+
+std::string countLine(int count, const char* plural, const char* singular)
+{
+    return "* " + std::to_string(count) + (count == 1 ? singular : plural);
+}
+
+std::string threeDigits(int item)
+{
+    char buffer[8];
+    std::snprintf(buffer, sizeof buffer, "%03d", item);
+    return buffer;
+}
+
+std::string rightAligned(int value, std::size_t width)
+{
+    std::string digits = std::to_string(value);
+    return digits.size() >= width ? digits : std::string(width - digits.size(), ' ') + digits;
+}
+
+} // namespace
+
+std::vector<std::string> ReadTextLines(const std::string& path)
+{
+    const auto bytes = readFileBytes(path);
+    if (!bytes)
+        throw Error("The file " + path + " is missing.", path);
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < bytes->size()) {
+        std::size_t end = bytes->find('\n', start);
+        if (end == std::string::npos)
+            end = bytes->size();
+        std::string line = bytes->substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(std::move(line));
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::vector<std::string> ReadParagraphSection(const std::string& path, const std::string& marker)
+{
+    const std::string name = path.substr(path.find_last_of("/\\") + 1);
+    if (!fileExists(path))
+        throw Error("The report cannot be completed: the scale paragraph file " + name +
+                        " is missing from the program folder. Copy it back and produce the report again.",
+                    path);
+    const auto lines = ReadTextLines(path);
+    auto begin = std::find(lines.begin(), lines.end(), marker);
+    if (begin == lines.end())
+        throw Error("The report cannot be completed: the scale paragraph file " + name + " has no section \"" + marker +
+                        "\". Each of the six risk range names must open a section that ends with END.",
+                    path);
+    auto end = std::find(begin + 1, lines.end(), std::string("END"));
+    if (end == lines.end())
+        throw Error("The report cannot be completed: the section \"" + marker + "\" of the scale paragraph file " +
+                        name + " does not end with a line END.",
+                    path);
+    return {begin + 1, end};
+}
+
+std::string ProfileBar(int percentile)
+{
+    const int n = std::clamp(percentile * 10 / 25, 0, 40);
+    return std::string(static_cast<std::size_t>(n) + 1, '*') + kDottedBar.substr(static_cast<std::size_t>(n) + 1);
+}
+
+int TestReport::percentile(int scale) const
+{
+    return m_ctx.scores.percentile[static_cast<std::size_t>(scale)][static_cast<std::size_t>(m_ctx.administration)];
+}
+
+int TestReport::answer(int item) const
+{
+    return m_ctx.scores.Answers[static_cast<std::size_t>(item)][static_cast<std::size_t>(m_ctx.administration)];
+}
+
+void TestReport::WritePrePostReport(int kind)
+{
+    ReportText& o = m_out;
+    o.pages = 1;
+    o.lines = 1;
+    ReportHeading(kind);
+    ConfidentialityNotice();
+    ProfileChart(1, kScaleCount);
+    AdditionalInformation();
+    TreatmentNeeds(kind);
+    Recommendations(kind);
+    ReportFooter();
+    NewPage(kind);
+
+    if (percentile(kTruthfulness) >= 95) {
+        InvalidTestText(kind);
+        o.endLine();
+        o.lines += 1;
+        ResponsesListing(kind);
+        ReportFooter();
+        return;
+    }
+
+    o.blank(7);
+    o.text(" * * SUMMARY PARAGRAPHS EXPLAINING CLIENT'S ATTAINED SCALE SCORES * *");
+    o.endLine();
+    o.blank(7);
+    o.text("     ------------------------------------------------------------");
+    o.endLine();
+    o.endLine();
+    o.lines += 3;
+    const ScoringState& s = m_ctx.scores;
+    for (int scale = 1; scale <= kScaleCount; ++scale) {
+        if (s.omittedCount[static_cast<std::size_t>(scale)] > 4) {
+            o.blank(7);
+            o.text(m_ctx.tables.scaleNames[static_cast<std::size_t>(scale)]);
+            o.endLine();
+            o.lines += 1;
+            ScaleNotScoredText(NotScoredReason::Omitted);
+        } else if (scale == kTruthfulness &&
+                   s.rawPoints[kTruthfulness][static_cast<std::size_t>(m_ctx.administration)] == 99) {
+            ScaleNotScoredText(NotScoredReason::TrueResponses);
+        } else {
+            ScaleParagraph(scale, kind);
+        }
+        if (o.lines > 2) {
+            o.endLine();
+            o.lines += 1;
+        }
+        if (o.lines + 3 > kLastLine)
+            NewPage(kind);
+    }
+
+    if (o.lines + 6 > kLastLine)
+        NewPage(kind);
+    SignificantItems(kind);
+    if (o.lines + 9 > kLastLine)
+        NewPage(kind);
+    StructuredInterview(kind);
+    if (o.lines + 6 > kLastLine)
+        NewPage(kind);
+    ResponsesListing(kind);
+    ReportFooter();
+}
+
+void TestReport::WriteSummaryPage()
+{
+    ReportText& o = m_out;
+    o.formFeedLine();
+    o.lines = 0;
+    ReportHeading(kKindSummary);
+    ConfidentialityNotice();
+    ProfileChart(1, kScaleCount);
+    AdditionalInformation();
+    TreatmentNeeds(kKindSummary);
+    Recommendations(m_ctx.administration);
+    ReportFooter();
+}
+
+void TestReport::ReportHeading(int kind)
+{
+    ReportText& o = m_out;
+    const std::string adminText = demographic(9) == "1" ? "FIRST TEST ADMINISTRATION" : "SECOND TEST ADMINISTRATION";
+    const std::string title = m_ctx.administration == 1 ? "OLPEN INVENTORY - PRETEST" : "OLPEN INVENTORY - POSTTEST";
+    o.endLine();
+    o.lines += 1;
+    o.col(24);
+    o.text(title);
+    o.endLine();
+    o.col(24);
+    o.text(repeated('*', title.size()));
+    o.endLine();
+    o.lines += 2;
+    if (kind == kKindSummary) {
+        o.col(34);
+        o.text("ONE-PAGE SUMMARY");
+        o.endLine();
+        o.lines += 1;
+    }
+    o.endLine();
+    o.lines += 1;
+
+    const CodeTables& codes = m_ctx.codes;
+    o.blank(7);
+    o.text("NAME           : ");
+    o.text(demographic(1));
+    o.col(50);
+    o.text("SSN OR ID# : ");
+    o.text(demographic(2));
+    o.endLine();
+
+    o.blank(7);
+    o.text("AGE: ");
+    o.text(demographic(3));
+    o.text("     SEX: ");
+    o.text(codes.gender.reportText(demographic(4)));
+    o.col(50);
+    o.text("MARITAL STATUS : ");
+    o.text(codes.marital.reportText(demographic(7)));
+    o.endLine();
+
+    o.blank(7);
+    o.text("ETHNICITY/RACE : ");
+    o.text(codes.race.reportText(demographic(5)));
+    o.col(50);
+    o.text(adminText);
+    o.endLine();
+
+    o.blank(7);
+    o.text("EDUCATION/GRADE: ");
+    o.text(codes.education.reportText(demographic(6)));
+    o.col(50);
+    o.text("DATE SCORED: ");
+    o.text(demographic(8));
+    o.endLine();
+    o.endLine();
+    o.lines += 5;
+}
+
+void TestReport::ConfidentialityNotice()
+{
+    static const char* const kLines[] = {"OLP Pre-Post  results  are  confidential  and  are  considered  working",
+                                         "hypotheses. No diagnosis or decision should be based  solely upon these",
+                                         "results. The OLP Pre-Post is to be used in conjunction with experienced",
+                                         "staff judgment."};
+    for (const char* line : kLines) {
+        m_out.blank(7);
+        m_out.text(line);
+        m_out.endLine();
+    }
+    m_out.endLine();
+    m_out.lines += 5;
+}
+
+void TestReport::ProfileChart(int first, int last)
+{
+    ReportText& o = m_out;
+    const ScoringState& s = m_ctx.scores;
+    const int truth = percentile(kTruthfulness);
+
+    o.blank(7);
+    o.text("MEASURES");
+    o.blank(12);
+    o.text("%ile");
+    o.blank(6);
+    o.text("          OLP PRE-POST PROFILE");
+    o.endLine();
+    o.blank(7);
+    o.text("--------");
+    o.blank(12);
+    o.text("----");
+    o.blank(6);
+    o.text(kRuleBar);
+    o.endLine();
+    o.blank(37);
+    o.text("-   LOW RISK    -  MEDIUM   -PROBLEM-MAX-");
+    o.endLine();
+    o.blank(37);
+    o.text(kBlankBar);
+    o.endLine();
+
+    bool omittedNote = false;
+    bool minimumNote = false;
+    for (int scale = first; scale <= last; ++scale) {
+        const auto index = static_cast<std::size_t>(scale);
+        const int p = percentile(scale);
+        o.blank(7);
+        o.text(m_ctx.tables.scaleNames[index]);
+        o.col(p < 10 ? 29 : 28);
+        if (s.omittedCount[index] > 4) {
+            o.text(" **");
+            o.col(38);
+            o.text("Scale not scored, insufficient answers");
+            omittedNote = true;
+        } else {
+            o.number(p);
+            if (s.courtMinimumFlag[index] == 1) {
+                o.text("*");
+                minimumNote = true;
+            }
+            if (truth >= 90)
+                o.text("*");
+            o.col(38);
+            o.text(ProfileBar(p));
+        }
+        o.endLine();
+        o.blank(37);
+        o.text(scale < last ? kBlankBar : kRuleBar);
+        o.endLine();
+    }
+
+    if (omittedNote) {
+        o.blank(7);
+        o.text("** Too many omitted items");
+    } else if (truth >= 90) {
+        o.blank(7);
+        o.text("* Truthfulness Scale score");
+    } else if (minimumNote) {
+        o.blank(7);
+        o.text("* Minimum Scale Score");
+    }
+    o.col(38);
+    o.text("0");
+    o.blank(15);
+    o.text("40");
+    o.blank(10);
+    o.text("70");
+    o.blank(6);
+    o.text("90 100");
+    o.endLine();
+
+    if (omittedNote) {
+        o.blank(7);
+        o.text("   to score this scale");
+    } else if (truth >= 90 && truth <= 94) {
+        o.blank(7);
+        o.text("  is elevated (90+%)");
+    } else if (truth >= 95) {
+        o.blank(7);
+        o.text("  is excessively high");
+    }
+    o.col(38);
+    o.text("----------- PERCENTILE SCORES -----------");
+    o.endLine();
+    o.endLine();
+    o.lines += (last - first) * 2 + 9;
+}
+
+void TestReport::AdditionalInformation()
+{
+    ReportText& o = m_out;
+    std::array<std::string, 7> court = m_ctx.scores.court;
+    for (std::size_t i = 1; i <= 6; ++i) {
+        if (court[i].find('N') != std::string::npos)
+            court[i] = "N/A";
+        else if (court[i].size() < 2)
+            court[i] += ' ';
+    }
+    o.col(22);
+    o.text("ADDITIONAL INFORMATION PROVIDED BY CLIENT");
+    o.endLine();
+    o.col(22);
+    o.text("-----------------------------------------");
+    o.endLine();
+
+    const struct
+    {
+        const char* left;
+        int leftField;
+        const char* right;
+        int rightField;
+    } rows[] = {
+        {"Age of first conviction...... ", 1, "Alcohol-related arrests.......... ", 4},
+        {"Total number of arrests...... ", 2, "Drug-related arrests............. ", 5},
+        {"Domestic violence arrests.... ", 3, "Assault (not D.V.) arrests....... ", 6},
+    };
+    for (const auto& row : rows) {
+        o.blank(7);
+        o.text(row.left);
+        o.text(court[static_cast<std::size_t>(row.leftField)]);
+        o.col(44);
+        o.text(row.right);
+        o.text(court[static_cast<std::size_t>(row.rightField)]);
+        o.endLine();
+    }
+    o.endLine();
+    o.lines += 6;
+}
+
+void TestReport::TreatmentNeeds(int kind)
+{
+    ReportText& o = m_out;
+    std::vector<std::string> needs;
+    for (int item = kFirstTreatmentItem; item <= kLastTreatmentItem; ++item)
+        if (answer(item) == 1)
+            needs.push_back(m_ctx.tables.significantTexts[static_cast<std::size_t>(
+                ScoringTables::kSignificantTextCount + 1 + item - kFirstTreatmentItem)]);
+    if (needs.empty())
+        needs = {"No treatment needs selected.", "Review other scale scores."};
+
+    o.col(25);
+    o.text("TREATMENT NEEDS (PROGRAMS) SELECTED");
+    o.endLine();
+    o.col(25);
+    o.text("-----------------------------------");
+    o.endLine();
+    o.lines += 2;
+
+    const int count = static_cast<int>(needs.size());
+    const int rows = count <= 2 ? count : (count + 1) / 2;
+    for (int r = 0; r < rows; ++r) {
+        o.blank(7);
+        o.text(needs[static_cast<std::size_t>(r)]);
+        if (r + rows < count) {
+            o.col(44);
+            o.text(needs[static_cast<std::size_t>(r + rows)]);
+        }
+        o.endLine();
+        o.lines += 1;
+        if (o.lines == kLastLine) {
+            NewPage(kind);
+            o.blank(7);
+            o.text("TREATMENT NEEDS (PROGRAMS) SELECTED, continued");
+            o.endLine();
+            o.blank(7);
+            o.text("----------------------------------------------");
+            o.endLine();
+            o.lines += 2;
+        }
+    }
+    if (o.lines < kLastLine)
+        o.endLine();
+}
+
+void TestReport::Recommendations(int kind)
+{
+    ReportText& o = m_out;
+    if (kind == kKindComparison && o.lines + 14 > kLastLine)
+        NewPage(kind);
+    o.blank(7);
+    o.text("RECOMMENDATIONS:_______________________________________________________");
+    o.endLine();
+    o.lines += 1;
+    const int blankLines = kind == kKindComparison ? 5 : (o.lines >= 51 ? 2 : 3);
+    for (int i = 0; i < blankLines; ++i) {
+        o.endLine();
+        o.blank(7);
+        o.text(repeated('_', 71));
+        o.endLine();
+        o.lines += 2;
+    }
+    o.endLine();
+    o.blank(7);
+    o.text("______________________        ______________");
+    o.endLine();
+    o.lines += 2;
+
+    o.blank(7);
+    o.text("STAFF MEMBER SIGNATURE             DATE");
+    o.col(59);
+    if (kind == kKindPretest || kind == kKindPosttest) {
+        o.text(kind == kKindPretest ? "(OLP PRETEST #" : "(OLP POSTTEST #");
+        o.number(m_ctx.recordNumber);
+        o.text(")");
+    }
+    o.endLine();
+    o.lines += 1;
+    if (o.lines < kLastLine)
+        o.endLine();
+}
+
+void TestReport::ReportFooter()
+{
+    ReportText& o = m_out;
+    while (o.lines < 55) {
+        o.endLine();
+        o.lines += 1;
+    }
+    for (const char* line : {maker::kFooterOwnerLine, maker::kFooterRightsLine}) {
+        if (o.lines >= 57)
+            break;
+        o.blank(7);
+        o.text(line);
+        o.endLine();
+        o.lines += 1;
+    }
+}
+
+void TestReport::NewPage(int kind)
+{
+    ReportText& o = m_out;
+    o.pages += 1;
+    o.formFeedLine();
+    o.blank(7);
+    o.text("NAME: ");
+    o.text(demographic(1));
+    o.col(41);
+    o.text("-");
+    o.text(std::string(1, static_cast<char>('0' + o.pages % 10)));
+    o.text("-");
+    switch (kind) {
+    case kKindPretest:
+        o.col(61);
+        o.text("OLP PRETEST REPORT");
+        break;
+    case kKindPosttest:
+        o.col(60);
+        o.text("OLP POSTTEST REPORT");
+        break;
+    case kKindComparison:
+        o.col(62);
+        o.text("COMPARISON REPORT");
+        break;
+    case kKindSummary:
+        o.col(62);
+        o.text("ONE PAGE REPORT");
+        break;
+    default:
+        break;
+    }
+    o.endLine();
+    o.endLine();
+    o.lines = 2;
+}
+
+void TestReport::InvalidTestText(int kind)
+{
+    const std::string path = joinPath(m_ctx.programFolder, "OLPINVAL.TXT");
+    if (!fileExists(path))
+        throw Error("The report cannot be completed: the file OLPINVAL.TXT, which explains an invalid test, is "
+                    "missing from the program folder. Copy it back and produce the report again.",
+                    path);
+    for (const std::string& line : ReadTextLines(path)) {
+        if (line == "END")
+            break;
+        m_out.blank(7);
+        m_out.text(line);
+        m_out.endLine();
+        m_out.lines += 1;
+        if (m_out.lines == kLastLine)
+            NewPage(kind);
+    }
+}
+
+void TestReport::ScaleNotScoredText(NotScoredReason reason)
+{
+    ReportText& o = m_out;
+    o.endLine();
+    const bool omitted = reason == NotScoredReason::Omitted;
+    o.blank(8);
+    o.text(omitted ? "This scale  is inaccurate  and  not  scorable  because  the respondent"
+                   : "The Truthfulness Scale is  inaccurate because there  were an excessive");
+    o.endLine();
+    o.blank(8);
+    o.text(omitted ? "omitted or skipped an excessive number of items." : "number of True responses in Section 1.");
+    o.endLine();
+    o.lines += 3;
+    if (o.lines < kLastLine)
+        o.endLine();
+}
+
+void TestReport::ScaleParagraph(int scale, int kind)
+{
+    ReportText& o = m_out;
+    const auto index = static_cast<std::size_t>(scale);
+    const int p = percentile(scale);
+    const std::string rangeName = riskRangeName(m_ctx.tables, p);
+    const auto paragraph =
+        ReadParagraphSection(joinPath(m_ctx.programFolder, m_ctx.tables.paragraphFiles[index]), rangeName);
+
+    o.blank(7);
+    o.text(m_ctx.tables.scaleNames[index]);
+    o.text(" SCALE: ");
+    o.text(rangeName);
+    o.text(" RISK RANGE");
+    o.col(61);
+    o.text("RISK PERCENTILE:");
+    o.text(std::to_string(p));
+    o.endLine();
+    o.lines += 1;
+    for (const std::string& line : paragraph) {
+        o.blank(8);
+        o.text(line);
+        o.endLine();
+        o.lines += 1;
+        if (o.lines == kLastLine)
+            NewPage(kind);
+    }
+}
+
+void TestReport::SignificantItems(int kind)
+{
+    ReportText& o = m_out;
+    const ScoringTables& t = m_ctx.tables;
+    const ScoringState& s = m_ctx.scores;
+    const auto a = static_cast<std::size_t>(m_ctx.administration);
+    auto textAt = [&](int number) {
+        return number >= 1 && number <= ScoringTables::kSignificantTextCount
+                   ? t.significantTexts[static_cast<std::size_t>(number)]
+                   : std::string();
+    };
+
+    std::array<std::vector<std::string>, 4> lists;
+    int item = 1;
+    int textNumber = 1;
+    for (std::size_t g = 0; g < 4; ++g) {
+        for (int k = 0; k < kSignificantGroups[g].size; ++k, ++item) {
+            const int number = t.significantItems[static_cast<std::size_t>(item)];
+            const auto n = static_cast<std::size_t>(std::clamp(number, 0, kItemSlots - 1));
+            if (ScoringTables::hasTwoTexts(number)) {
+                if (s.Answers[n][a] == 3)
+                    lists[g].push_back(textAt(textNumber));
+                else if (s.Answers[n][a] == 4)
+                    lists[g].push_back(textAt(textNumber + 1));
+                textNumber += 2;
+            } else {
+                if (s.ItemPoints[n][a] >= 1)
+                    lists[g].push_back(textAt(textNumber));
+                textNumber += 1;
+            }
+        }
+    }
+    const CourtCounts& court = s.courtCounts;
+    if (court.alcoholArrests > 0)
+        lists[0].push_back(countLine(court.alcoholArrests, " alcohol arrests", " alcohol arrest"));
+    if (court.drugArrests > 0)
+        lists[1].push_back(countLine(court.drugArrests, " drug arrests", " drug arrest"));
+    if (court.totalArrests > 0)
+        lists[2].push_back(countLine(court.totalArrests, " total times arrested", " total time arrested"));
+    if (court.domesticArrests > 0)
+        lists[2].push_back(countLine(court.domesticArrests, " domestic violence arrests", " domestic violence arrest"));
+    if (court.assaultArrests > 0)
+        lists[2].push_back(countLine(court.assaultArrests, " assault arrests", " assault arrest"));
+    for (auto& list : lists)
+        if (list.empty())
+            list = {"No Significant Items were", "reported for this scale."};
+
+    o.blank(7);
+    o.text("SIGNIFICANT ITEMS: The following self-report responses represent topics");
+    o.endLine();
+    o.blank(7);
+    o.text("that may help in understanding the respondent's situation.");
+    o.endLine();
+    o.endLine();
+    o.lines += 3;
+
+    for (std::size_t pair = 0; pair < 2; ++pair) {
+        const auto& left = lists[pair * 2];
+        const auto& right = lists[pair * 2 + 1];
+        const std::string leftName = kSignificantGroups[pair * 2].name;
+        const std::string rightName = kSignificantGroups[pair * 2 + 1].name;
+        const std::size_t rows = std::max(left.size(), right.size());
+        if (o.lines + static_cast<int>(rows) > kLastLine)
+            NewPage(kind);
+        o.blank(7);
+        o.text(leftName);
+        o.col(44);
+        o.text(rightName);
+        o.endLine();
+        o.blank(7);
+        o.text(repeated('-', leftName.size()));
+        o.col(44);
+        o.text(repeated('-', rightName.size()));
+        o.endLine();
+        for (std::size_t r = 0; r < rows; ++r) {
+            if (r < left.size()) {
+                o.blank(7);
+                o.text(left[r]);
+            }
+            if (r < right.size()) {
+                o.col(44);
+                o.text(right[r]);
+            }
+            o.endLine();
+        }
+        o.endLine();
+    }
+}
+
+void TestReport::StructuredInterview(int kind)
+{
+    ReportText& o = m_out;
+    std::vector<std::string> entries;
+    for (int item = kFirstInterviewItem; item <= kLastInterviewItem; ++item) {
+        const int i = item - kFirstInterviewItem + 1;
+        const int a = answer(item);
+        if (a >= 1 && a <= 4)
+            entries.push_back(m_ctx.tables.interviewTexts[static_cast<std::size_t>((i - 1) * 4 + a)]);
+        else
+            entries.push_back(threeDigits(item) + ". No response given");
+    }
+    o.blank(7);
+    o.text("STRUCTURED INTERVIEW (CLIENT'S SELF-REPORT):");
+    o.endLine();
+    o.blank(7);
+    o.text("--------------------------------------------");
+    o.endLine();
+    o.lines += 2;
+    for (std::size_t r = 0; r < 8; ++r) {
+        o.blank(7);
+        o.text(entries[r]);
+        o.col(44);
+        o.text(entries[r + 8]);
+        o.endLine();
+        o.lines += 1;
+        if (o.lines == kLastLine)
+            NewPage(kind);
+    }
+    if (o.lines < kLastLine)
+        o.endLine();
+}
+
+void TestReport::ResponsesListing(int kind)
+{
+    ReportText& o = m_out;
+    const std::string title = kind == kKindPretest ? "OLP PRETEST RESPONSES" : "OLP POSTTEST RESPONSES";
+    o.col(32);
+    o.text(title);
+    o.endLine();
+    o.col(32);
+    o.text(repeated('-', title.size()));
+    o.endLine();
+
+    auto itemChar = [&](int item) {
+        const int a = answer(item);
+        if (item <= 88)
+            return a == 1 ? 'T' : a == 2 ? 'F' : '0';
+        if (item >= kFirstTreatmentItem && item <= kLastTreatmentItem)
+            return a == 1 ? 'Y' : a == 2 ? 'N' : '0';
+        return static_cast<char>('0' + std::clamp(a, 0, 9));
+    };
+    for (int first : {1, 51}) {
+        const int last = first + 49;
+        o.blank(7);
+        o.text(rightAligned(first, 3) + "-" + rightAligned(last, 3));
+        o.blank(3);
+        for (int item = first; item <= last; ++item) {
+            o.text(std::string(1, itemChar(item)));
+            if ((item - first + 1) % 10 == 0)
+                o.blank(2);
+        }
+        o.endLine();
+    }
+    o.blank(7);
+    o.text("101-147   ");
+    for (int item = 101; item <= 147; ++item) {
+        o.text(std::string(1, itemChar(item)));
+        if (item == 110 || item == 120 || item == 130 || item == 140)
+            o.blank(2);
+    }
+    o.endLine();
+    o.lines += 6;
+    if (o.lines < kLastLine)
+        o.endLine();
+}
+
+} // namespace olp
