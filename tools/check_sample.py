@@ -31,9 +31,9 @@ SECTION_ANSWER_TYPE = {1: 0, 2: 3, 3: 1, 4: 2}
 ENGLISH_CHOICES = {1: ["True", "False"], 2: ["Rare or Never", "Sometimes", "Often", "Very Often"], 3: ["Yes", "No"]}
 
 # Widest text that fits its place in the 80-column reports.
-WIDTH_SIGNIFICANT = 36  # blank(7) and col 44, two columns
-WIDTH_INTERVIEW = 36
-WIDTH_TREATMENT = 36
+WIDTH_SIGNIFICANT = 35  # blank(7) and col 44, two columns, one blank between
+WIDTH_INTERVIEW = 35
+WIDTH_TREATMENT = 35
 WIDTH_COMPARISON = 30  # col 18 and col 49
 WIDTH_PARAGRAPH = 72  # written after blank(8)
 WIDTH_INVALID = 73  # written after blank(7)
