@@ -1,0 +1,31 @@
+#include "gui/app/SecretCodeGate.h"
+
+#include <QObject>
+
+#include "gui/app/AppServices.h"
+
+namespace olp::gui {
+
+bool secretCodeGate(AppServices& services, QWidget* parent)
+{
+    InputBoxRequest request;
+    request.caption = QObject::tr("Secret Code");
+    request.helpMessage =
+        QObject::tr("Enter the Secret Code to continue.  For security, asterisks (*) will show as you type.");
+    request.inputLength = 8;
+    request.passwordInput = true;
+
+    for (;;) {
+        const InputBoxResult answer = services.opener().runInputBox(request, parent);
+        if (answer.cancelled)
+            return false;
+        // Read on every try, so a code changed in the settings file counts at once.
+        const QString code = QString::fromStdString(services.session.settings.SecretCode()).toUpper();
+        if (!answer.inputValue.isEmpty() && answer.inputValue.toUpper() == code)
+            return true;
+        services.messages.show(parent, QObject::tr("Secret Code"),
+                               QObject::tr("Incorrect Secret Code.  Please try again."), MsgIcon::Critical);
+    }
+}
+
+} // namespace olp::gui

@@ -1,0 +1,69 @@
+// The secret-code gate: either case accepted, retries without limit, cancel refuses.
+
+#include <QTest>
+
+#include "GuiTestSupport.h"
+#include "gui/app/SecretCodeGate.h"
+
+using namespace olp::gui;
+using namespace olp::gui::test;
+
+class TestSecretCode : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void askRunsTheInputBoxAsAPasswordPrompt()
+    {
+        TestHome home;
+        home.opener->inputs.push_back({"k", false});
+        QVERIFY(secretCodeGate(*home.services, nullptr));
+        QCOMPARE(home.opener->inputRequests.size(), std::size_t(1));
+        const InputBoxRequest& r = home.opener->inputRequests[0];
+        QCOMPARE(r.caption, QString("Secret Code"));
+        QCOMPARE(r.helpMessage,
+                 QString("Enter the Secret Code to continue.  For security, asterisks (*) will show as you type."));
+        QCOMPARE(r.inputLength, 8);
+        QVERIFY(r.passwordInput);
+        QVERIFY(home.messages.shown.empty());
+    }
+
+    void answers_data()
+    {
+        QTest::addColumn<QString>("storedCode"); // empty: the default
+        QTest::addColumn<QStringList>("typed");  // "<cancel>" cancels the prompt
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<int>("refusals");
+        QTest::newRow("default code, lower case") << "" << QStringList{"k"} << true << 0;
+        QTest::newRow("default code, upper case") << "" << QStringList{"K"} << true << 0;
+        QTest::newRow("wrong twice, then right") << "" << QStringList{"x", "kk", "K"} << true << 2;
+        QTest::newRow("cancelled at once") << "" << QStringList{"<cancel>"} << false << 0;
+        QTest::newRow("wrong, then cancelled") << "" << QStringList{"1", "<cancel>"} << false << 1;
+        QTest::newRow("own code from the settings") << "7" << QStringList{"K", "7"} << true << 1;
+        QTest::newRow("own letter code typed in lower case") << "q" << QStringList{"q"} << true << 0;
+    }
+    void answers()
+    {
+        QFETCH(QString, storedCode);
+        QFETCH(QStringList, typed);
+        QFETCH(bool, accepted);
+        QFETCH(int, refusals);
+        TestHome home;
+        if (!storedCode.isEmpty())
+            home.session->settings.write("Settings", "SecretCode", storedCode.toStdString());
+        for (const QString& t : typed)
+            home.opener->inputs.push_back(t == "<cancel>" ? InputBoxResult{QString(), true} : InputBoxResult{t, false});
+
+        QCOMPARE(secretCodeGate(*home.services, nullptr), accepted);
+        QCOMPARE(home.opener->inputRequests.size(), std::size_t(typed.size()));
+        QCOMPARE(int(home.messages.shown.size()), refusals);
+        for (const ShownMessage& m : home.messages.shown) {
+            QCOMPARE(m.title, QString("Secret Code"));
+            QCOMPARE(m.text, QString("Incorrect Secret Code.  Please try again."));
+            QCOMPARE(m.icon, MsgIcon::Critical);
+        }
+    }
+};
+
+QTEST_MAIN(TestSecretCode)
+#include "TestSecretCode.moc"
