@@ -1,0 +1,424 @@
+#include "gui/app/frmMainMenu.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "Error.h"
+#include "gui/app/AppServices.h"
+#include "gui/app/KeyboardState.h"
+#include "gui/app/MenuRow.h"
+#include "gui/app/ScreenHelpers.h"
+#include "gui/app/ScreenRegistry.h"
+#include "gui/app/frmAbout.h"
+
+namespace olp::gui {
+
+namespace {
+
+const char* const kListHelp = QT_TRANSLATE_NOOP("frmMainMenu", "Use up or down arrow keys or mouse to select client.");
+
+// The number before the first "-" of a client list entry; a "-" in the name does not matter.
+int entryNumber(const QString& entry)
+{
+    bool ok = false;
+    const int n = entry.section(QLatin1Char('-'), 0, 0).toInt(&ok);
+    return ok ? n : 0;
+}
+
+} // namespace
+
+frmMainMenu::frmMainMenu(AppServices& services, QWidget* parent)
+    : QMainWindow(parent), m_services(services), m_numLockSetter(setKeyboardNumLock)
+{
+    setObjectName(QStringLiteral("frmMainMenu"));
+    setWindowTitle(tr("OLP Pre-Post Inventory"));
+
+    // Menu bar: Exit and About act at once, Options holds the two ticked options.
+    m_mnuExit = menuBar()->addAction(tr("E&xit!"));
+    auto* options = menuBar()->addMenu(tr("&Options"));
+    m_mnuNumLock = options->addAction(tr("&Num Lock Always On"));
+    m_mnuNumLock->setCheckable(true);
+    m_mnuPrintDOS = options->addAction(tr("&Print to DOS port"));
+    m_mnuPrintDOS->setCheckable(true);
+    m_mnuAbout = menuBar()->addAction(tr("&About..."));
+    connect(m_mnuExit, &QAction::triggered, this, [this] { runCommand(ExitApplication); });
+    connect(m_mnuNumLock, &QAction::triggered, this, [this](bool on) { setNumLockOption(on); });
+    connect(m_mnuPrintDOS, &QAction::triggered, this, [this](bool on) { setPrintDOSOption(on); });
+    connect(m_mnuAbout, &QAction::triggered, this, &frmMainMenu::showAbout);
+
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+    m_status = makeStatusLine(central);
+
+    // The command frame.
+    m_frMainMenu = new QFrame(central);
+    m_frMainMenu->setObjectName(QStringLiteral("frMainMenu"));
+    static_cast<QFrame*>(m_frMainMenu)->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    m_row = new MenuRow(m_status, this);
+    auto* commands = new QVBoxLayout(m_frMainMenu);
+    commands->setContentsMargins(10, 10, 10, 10);
+    commands->setSpacing(8);
+    commands->addWidget(m_row->addChoice(tr("Edit Current Client"), tr("Edit client's information.")));
+    commands->addWidget(m_row->addChoice(
+        tr("Add New Client"), tr("Enter a new client. Test client on computer or enter data from answer sheet.")));
+    commands->addWidget(m_row->addChoice(
+        tr("Supervisor Options"),
+        tr("Print client report, verify data entry, delete client names or maintain pretest database.")));
+    commands->addWidget(m_row->addChoice(tr("Switch to Posttest"), QString()));
+    commands->addWidget(m_row->addChoice(tr("Exit Application"), tr("Quit the program.")));
+    for (int i = 0; i <= m_row->lastIndex(); ++i)
+        m_row->cmdMenuChoice(i)->setMinimumWidth(230);
+    connect(m_row, &MenuRow::chosen, this, &frmMainMenu::runCommand);
+
+    // The client list.
+    m_fraClient = new CaptionPanel(tr("Client List"), central);
+    m_fraClient->setObjectName(QStringLiteral("fraClient"));
+    m_list = new QListWidget(m_fraClient);
+    m_list->setObjectName(QStringLiteral("lbNameDisplay"));
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Names are fixed-width fields; a fixed-pitch font keeps the list in columns.
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixed.setPointSize(qMax(fixed.pointSize(), font().pointSize()));
+    m_list->setFont(fixed);
+    m_list->setMinimumSize(QFontMetrics(fixed).horizontalAdvance(QString(30, QLatin1Char('M'))) + 30, 280);
+    m_fraClient->contentLayout()->addWidget(m_list);
+    m_list->installEventFilter(this);
+    connect(m_list, &QListWidget::itemSelectionChanged, this, &frmMainMenu::selectionChanged);
+
+    auto* logo = new QLabel(central);
+    logo->setObjectName(QStringLiteral("imgLogo"));
+    logo->setPixmap(makerLogo(96));
+    auto* title = new QLabel(programTitle(), central);
+    QFont titleFont = title->font();
+    titleFont.setBold(true);
+    titleFont.setPointSize(titleFont.pointSize() + 6);
+    title->setFont(titleFont);
+
+    auto* header = new QHBoxLayout;
+    header->addStretch(1);
+    header->addWidget(logo);
+    header->addSpacing(12);
+    header->addWidget(title);
+    header->addStretch(1);
+
+    auto* body = new QHBoxLayout;
+    body->addStretch(1);
+    body->addWidget(m_frMainMenu, 0, Qt::AlignVCenter);
+    body->addSpacing(24);
+    body->addWidget(m_fraClient, 0);
+    body->addStretch(1);
+
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(12, 12, 12, 6);
+    layout->addStretch(1);
+    layout->addLayout(header);
+    layout->addSpacing(16);
+    layout->addLayout(body);
+    layout->addStretch(1);
+    // The frames sit half of 1000 twips above the middle of the space over the status line.
+    layout->addSpacing(1000 / 15);
+    layout->addWidget(m_status);
+
+    // The list comes first so that the keyboard starts there; the commands follow in index order.
+    setTabOrder(m_list, m_row->cmdMenuChoice(0));
+    for (int i = 0; i < m_row->lastIndex(); ++i)
+        setTabOrder(m_row->cmdMenuChoice(i), m_row->cmdMenuChoice(i + 1));
+    m_row->cmdMenuChoice(EditCurrentClient)->setEnabled(false);
+
+    m_numLockTimer = new QTimer(this);
+    m_numLockTimer->setInterval(1000);
+    connect(m_numLockTimer, &QTimer::timeout, this, &frmMainMenu::keepNumLock);
+    m_numLockTimer->start();
+
+    resize(900, 640);
+}
+
+frmMainMenu::~frmMainMenu() = default;
+
+void frmMainMenu::Activate()
+{
+    auto& session = m_services.session;
+    m_row->ResetMenuHighlights();
+    if (session.records.recordCount() == 0)
+        session.records.setCurrentRecord(0);
+    RefreshNameDisplay();
+    m_row->cmdMenuChoice(AddNewClient)->setEnabled(!session.records.isFull());
+    m_row->cmdMenuChoice(EditCurrentClient)->setEnabled(false);
+    const bool pretest = session.flow.mode == Mode::Pretest;
+    m_row->cmdMenuChoice(SwitchMode)->setText(pretest ? tr("Switch to Posttest") : tr("Switch to Pretest"));
+    m_row->setHelpText(SwitchMode, pretest ? tr("Switch to Posttest data disk and refresh client names display.")
+                                           : tr("Switch to Pretest data disk and refresh client names display."));
+    if (!m_editFlowRunning)
+        closeOtherScreens();
+    // A focused button keeps its panel lit after the reset above.
+    if (QWidget* focused = QApplication::focusWidget(); focused && m_row->indexOf(focused) >= 0)
+        m_row->HighlightMenuChoice(m_row->indexOf(focused));
+}
+
+void frmMainMenu::RefreshNameDisplay()
+{
+    const QSignalBlocker block(m_list);
+    m_list->clear();
+    for (const std::string& entry : m_services.session.clientListEntries())
+        m_list->addItem(QString::fromStdString(entry));
+    m_list->setCurrentRow(-1);
+    m_list->clearSelection();
+}
+
+void frmMainMenu::closeOtherScreens()
+{
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget* w : windows) {
+        if (w != this && w->isVisible() && qobject_cast<QDialog*>(w) && !static_cast<QDialog*>(w)->isModal())
+            w->close();
+    }
+}
+
+void frmMainMenu::updateEditEnabled()
+{
+    m_row->cmdMenuChoice(EditCurrentClient)->setEnabled(!m_list->selectedItems().isEmpty());
+}
+
+void frmMainMenu::selectionChanged()
+{
+    const auto selected = m_list->selectedItems();
+    if (!selected.isEmpty()) {
+        const int n = entryNumber(selected.first()->text());
+        if (n >= 1 && n <= m_services.session.records.recordCount())
+            m_services.session.records.setCurrentRecord(n);
+    }
+    updateEditEnabled();
+}
+
+bool frmMainMenu::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_list) {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            if (m_list->count() == 0) {
+                m_row->setFocusTo(AddNewClient);
+                updateEditEnabled();
+                return true;
+            }
+            m_fraClient->setHighlighted(true);
+            m_status->setText(tr(kListHelp));
+            updateEditEnabled();
+            break;
+        case QEvent::FocusOut:
+            m_fraClient->setHighlighted(false);
+            m_status->clear();
+            break;
+        case QEvent::KeyPress: {
+            auto* key = static_cast<QKeyEvent*>(event);
+            // With nothing selected yet, the first arrow selects the entry under the cursor
+            // instead of skipping past it.
+            if ((key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) && m_list->selectedItems().isEmpty() &&
+                m_list->count() > 0) {
+                const int row = m_list->currentRow() >= 0 ? m_list->currentRow() : 0;
+                m_list->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+                return true;
+            }
+            QTimer::singleShot(0, this, &frmMainMenu::updateEditEnabled);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmMainMenu::runCommand(int index)
+{
+    try {
+        switch (index) {
+        case EditCurrentClient:
+            doEditCurrentClient();
+            break;
+        case AddNewClient:
+            doAddNewClient();
+            break;
+        case SupervisorOptions:
+            doSupervisorOptions();
+            break;
+        case SwitchMode:
+            doSwitchMode();
+            break;
+        case ExitApplication:
+            close();
+            return;
+        default:
+            return;
+        }
+    } catch (const Error& e) {
+        ShowReady();
+        showUnexpectedError(e.number(), QString::fromStdString(e.text()));
+    } catch (const std::exception& e) {
+        ShowReady();
+        showUnexpectedError(0, QString::fromLocal8Bit(e.what()));
+    }
+    m_frMainMenu->show();
+    Activate();
+}
+
+void frmMainMenu::showUnexpectedError(int number, const QString& description)
+{
+    m_services.messages.show(this, windowTitle(), tr("Unexpected Error:\n%1: %2").arg(number).arg(description),
+                             MsgIcon::Critical);
+}
+
+bool frmMainMenu::openScreen(ScreenId id)
+{
+    return openFlowScreen(m_services, id, this);
+}
+
+void frmMainMenu::doEditCurrentClient()
+{
+    auto& session = m_services.session;
+    if (session.records.currentRecord() < 1 || session.records.currentRecord() > session.records.recordCount())
+        return;
+    session.records.EditMode = true;
+    session.records.ScanEditMode = false;
+    m_editFlowRunning = true;
+    m_frMainMenu->hide();
+    struct Restore
+    {
+        frmMainMenu* menu;
+        ~Restore()
+        {
+            menu->m_editFlowRunning = false;
+            menu->m_services.session.records.EditMode = false;
+            menu->m_frMainMenu->show();
+        }
+    } restore{this};
+
+    if (!openScreen(ScreenId::ClientInfo))
+        return;
+    session.flow.continueFlag = false;
+    if (!openScreen(ScreenId::CourtHistory))
+        return;
+    openScreen(ScreenId::NewEntry);
+}
+
+void frmMainMenu::doAddNewClient()
+{
+    auto& session = m_services.session;
+    const std::string refusal = session.records.addRefusal();
+    if (!refusal.empty()) {
+        m_services.messages.show(this, tr("Add New Client"), QString::fromStdString(refusal), MsgIcon::Information);
+        return;
+    }
+    session.records.EditMode = false;
+    session.records.ScanEditMode = false;
+    m_frMainMenu->hide();
+    if (openScreen(ScreenId::TypeTest))
+        openScreen(ScreenId::SelectEntryMethod);
+    m_frMainMenu->show();
+
+    // Cancelled at the test type: the new entry is marked "0" and the keyboard goes back
+    // to where the user started.
+    const int next = session.records.recordCount() + 1;
+    if (next <= session.records.kCapacity && session.records.entry(next).TAdmin == "0")
+        m_row->setFocusTo(AddNewClient);
+}
+
+void frmMainMenu::doSupervisorOptions()
+{
+    m_services.session.records.EditMode = false;
+    openScreen(ScreenId::SupervisorOptions);
+}
+
+void frmMainMenu::doSwitchMode()
+{
+    auto& session = m_services.session;
+    const Mode other = session.flow.mode == Mode::Pretest ? Mode::Posttest : Mode::Pretest;
+    {
+        BusyPointer busy;
+        session.loadRecordFile(other);
+    }
+    RefreshNameDisplay();
+    m_row->cmdMenuChoice(EditCurrentClient)->setEnabled(false);
+}
+
+void frmMainMenu::showAbout()
+{
+    auto* about = new frmAbout(m_services, this);
+    about->setAttribute(Qt::WA_DeleteOnClose);
+    about->setSplash(false);
+    about->setModal(false);
+    about->show();
+    CenterForm(about);
+}
+
+void frmMainMenu::readOptions()
+{
+    auto& session = m_services.session;
+    session.flow.numLock = session.settings.NumLock();
+    session.flow.printDOS = session.settings.PrintDOS();
+    m_mnuNumLock->setChecked(session.flow.numLock);
+    m_mnuPrintDOS->setChecked(session.flow.printDOS);
+}
+
+void frmMainMenu::setNumLockOption(bool on)
+{
+    auto& session = m_services.session;
+    session.flow.numLock = on;
+    m_mnuNumLock->setChecked(on);
+    try {
+        session.settings.setNumLock(on);
+    } catch (const Error& e) {
+        m_services.messages.show(this, tr("Options"), QString::fromStdString(e.text()), MsgIcon::Warning);
+    }
+    keepNumLock();
+}
+
+void frmMainMenu::setPrintDOSOption(bool on)
+{
+    auto& session = m_services.session;
+    session.flow.printDOS = on;
+    m_mnuPrintDOS->setChecked(on);
+    try {
+        session.settings.setPrintDOS(on);
+    } catch (const Error& e) {
+        m_services.messages.show(this, tr("Options"), QString::fromStdString(e.text()), MsgIcon::Warning);
+    }
+}
+
+void frmMainMenu::keepNumLock()
+{
+    if (m_numLockSetter)
+        m_numLockSetter(m_services.session.flow.numLock);
+}
+
+void frmMainMenu::bringToFront()
+{
+    if (isMinimized())
+        showNormal();
+    else
+        show();
+    raise();
+    activateWindow();
+}
+
+void frmMainMenu::closeEvent(QCloseEvent* event)
+{
+    if (!m_closed) {
+        m_numLockTimer->stop();
+        m_services.session.close();
+        m_closed = true;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+} // namespace olp::gui

@@ -1,0 +1,314 @@
+// The main menu: command states, client list, flows through the opener, mode switch,
+// options, error handling and exit.
+
+#include <QAction>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include "Error.h"
+#include "GuiTestSupport.h"
+#include "gui/app/MenuRow.h"
+#include "gui/app/ScreenHelpers.h"
+#include "gui/app/frmMainMenu.h"
+#include "records/RecordFile.h"
+
+using namespace olp;
+using namespace olp::gui;
+using namespace olp::gui::test;
+
+namespace {
+
+ClientRecord client(const std::string& name, const char* tadmin = "1")
+{
+    ClientRecord r;
+    r.Name = name;
+    r.SSN = "123-45-" + std::to_string(name.size());
+    r.TAdmin = tadmin;
+    r.NameDeleted = "0";
+    r.Responses = std::string(147, '1');
+    return r;
+}
+
+void writeClients(const std::string& path, const std::vector<std::string>& names, const char* tadmin = "1")
+{
+    RecordFile file(path);
+    for (std::size_t i = 0; i < names.size(); ++i)
+        file.writeRecord(static_cast<int>(i) + 1, client(names[i], tadmin));
+}
+
+std::vector<std::string> numberedNames(int count)
+{
+    std::vector<std::string> names;
+    for (int i = 1; i <= count; ++i)
+        names.push_back("Client " + std::to_string(i));
+    return names;
+}
+
+struct MenuFixture
+{
+    explicit MenuFixture(const std::vector<std::string>& pretestNames = {})
+    {
+        writeClients(home.session->paths.pretestFile, pretestNames);
+        home.session->loadRecordFile(Mode::Pretest);
+        menu = std::make_unique<frmMainMenu>(*home.services);
+        menu->setNumLockSetter([this](bool on) { numLockSent.push_back(on); });
+        menu->show();
+        menu->Activate();
+    }
+    QPushButton* button(int i) const { return menu->menuRow()->cmdMenuChoice(i); }
+    QStringList listTexts() const
+    {
+        QStringList texts;
+        for (int i = 0; i < menu->lbNameDisplay()->count(); ++i)
+            texts << menu->lbNameDisplay()->item(i)->text();
+        return texts;
+    }
+
+    TestHome home;
+    std::unique_ptr<frmMainMenu> menu;
+    std::vector<bool> numLockSent;
+};
+
+} // namespace
+
+class TestFrmMainMenu : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { applyProgramLook(); }
+
+    void emptyRecordFile()
+    {
+        MenuFixture f;
+        QCOMPARE(f.menu->windowTitle(), QString("OLP Pre-Post Inventory"));
+        QCOMPARE(f.menu->lbNameDisplay()->count(), 0);
+        QCOMPARE(f.home.session->records.currentRecord(), 0);
+        QVERIFY(!f.button(frmMainMenu::EditCurrentClient)->isEnabled());
+        QVERIFY(f.button(frmMainMenu::AddNewClient)->isEnabled());
+        QCOMPARE(f.button(frmMainMenu::SwitchMode)->text(), QString("Switch to Posttest"));
+
+        // Focus into the empty list goes on to "Add New Client".
+        QVERIFY(QTest::qWaitForWindowActive(f.menu.get()));
+        f.menu->lbNameDisplay()->setFocus();
+        QTRY_VERIFY(f.button(frmMainMenu::AddNewClient)->hasFocus());
+        QVERIFY(!f.button(frmMainMenu::EditCurrentClient)->isEnabled());
+        QCOMPARE(f.menu->MsgPanel()->text(),
+                 QString("Enter a new client. Test client on computer or enter data from answer sheet."));
+    }
+
+    void fullRecordFileDisablesAdd()
+    {
+        MenuFixture f(numberedNames(51));
+        QCOMPARE(f.menu->lbNameDisplay()->count(), 51);
+        QCOMPARE(f.listTexts().first(), "1-" + QString("Client 1").leftJustified(25));
+        QCOMPARE(f.listTexts().last(), "51-" + QString("Client 51").leftJustified(25));
+        QVERIFY(!f.button(frmMainMenu::AddNewClient)->isEnabled());
+        QVERIFY(!f.button(frmMainMenu::EditCurrentClient)->isEnabled());
+
+        // 50 clients leave room for one more.
+        MenuFixture g(numberedNames(50));
+        QVERIFY(g.button(frmMainMenu::AddNewClient)->isEnabled());
+    }
+
+    void selectingAnEntryWithADashInTheName()
+    {
+        std::vector<std::string> names = numberedNames(13);
+        names[11] = "Anne-Marie Smith-Jones";
+        MenuFixture f(names);
+        QVERIFY(QTest::qWaitForWindowActive(f.menu.get()));
+        QListWidget* list = f.menu->lbNameDisplay();
+        list->setFocus();
+        QTRY_VERIFY(list->hasFocus());
+        QCOMPARE(f.menu->MsgPanel()->text(), QString("Use up or down arrow keys or mouse to select client."));
+        QCOMPARE(f.menu->fraClient()->palette().color(QPalette::Window), kHighlightColor);
+
+        list->setCurrentRow(11, QItemSelectionModel::ClearAndSelect);
+        QCOMPARE(list->item(11)->text(), "12-" + QString("Anne-Marie Smith-Jones").leftJustified(25));
+        QCOMPARE(f.home.session->records.currentRecord(), 12);
+        QVERIFY(f.button(frmMainMenu::EditCurrentClient)->isEnabled());
+
+        // Arrow keys select too; the first Down picks the entry under the cursor.
+        list->clearSelection();
+        list->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(f.home.session->records.currentRecord(), 1);
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(f.home.session->records.currentRecord(), 2);
+
+        // Leaving the list turns its frame blue and clears the status line.
+        f.button(frmMainMenu::AddNewClient)->setFocus();
+        QTRY_COMPARE(f.menu->fraClient()->palette().color(QPalette::Window), kPlainColor);
+    }
+
+    void switchModeAndBack()
+    {
+        MenuFixture f({"Pre One", "Pre Two"});
+        writeClients(f.home.session->paths.posttestFile, {"Post One"}, "2");
+        QCOMPARE(f.listTexts().size(), 2);
+
+        QTest::keyClick(f.button(frmMainMenu::SwitchMode), Qt::Key_Return);
+        QCOMPARE(f.home.session->flow.mode, Mode::Posttest);
+        QCOMPARE(f.listTexts(), QStringList{"1-" + QString("Post One").leftJustified(25)});
+        QCOMPARE(f.button(frmMainMenu::SwitchMode)->text(), QString("Switch to Pretest"));
+        QCOMPARE(f.menu->menuRow()->helpText(frmMainMenu::SwitchMode),
+                 QString("Switch to Pretest data disk and refresh client names display."));
+        QVERIFY(f.home.session->database.isOpen());
+
+        QTest::keyClick(f.button(frmMainMenu::SwitchMode), Qt::Key_Return);
+        QCOMPARE(f.home.session->flow.mode, Mode::Pretest);
+        QCOMPARE(f.listTexts().size(), 2);
+        QCOMPARE(f.button(frmMainMenu::SwitchMode)->text(), QString("Switch to Posttest"));
+        QCOMPARE(f.menu->menuRow()->helpText(frmMainMenu::SwitchMode),
+                 QString("Switch to Posttest data disk and refresh client names display."));
+        QVERIFY(!f.button(frmMainMenu::EditCurrentClient)->isEnabled());
+    }
+
+    void editFlowRunsItsScreensInEditMode()
+    {
+        MenuFixture f({"Edited Client"});
+        auto& opener = *f.home.opener;
+        std::vector<bool> editModes;
+        for (ScreenId id : {ScreenId::ClientInfo, ScreenId::CourtHistory, ScreenId::NewEntry})
+            opener.handlers[id] = [&editModes](AppServices& s) {
+                editModes.push_back(s.session.records.EditMode);
+                s.session.flow.continueFlag = true;
+            };
+        f.menu->lbNameDisplay()->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+        f.menu->runCommand(frmMainMenu::EditCurrentClient);
+        QCOMPARE(opener.opened,
+                 (std::vector<ScreenId>{ScreenId::ClientInfo, ScreenId::CourtHistory, ScreenId::NewEntry}));
+        QCOMPARE(editModes, (std::vector<bool>{true, true, true}));
+        QVERIFY(!f.home.session->records.EditMode);
+        QVERIFY(f.menu->frMainMenu()->isVisible());
+        QVERIFY(!f.button(frmMainMenu::EditCurrentClient)->isEnabled()); // a client must be chosen again
+
+        // Cancelling the client information ends the flow there.
+        opener.opened.clear();
+        opener.handlers[ScreenId::ClientInfo] = [](AppServices& s) { s.session.flow.continueFlag = false; };
+        f.menu->lbNameDisplay()->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+        f.menu->runCommand(frmMainMenu::EditCurrentClient);
+        QCOMPARE(opener.opened, std::vector<ScreenId>{ScreenId::ClientInfo});
+    }
+
+    void addFlowCancelledAtTheTestType()
+    {
+        MenuFixture f({"Existing"});
+        auto& opener = *f.home.opener;
+        opener.handlers[ScreenId::TypeTest] = [](AppServices& s) {
+            s.session.records.entry(s.session.records.recordCount() + 1).TAdmin = "0";
+            s.session.flow.continueFlag = false;
+        };
+        QVERIFY(QTest::qWaitForWindowActive(f.menu.get()));
+        f.button(frmMainMenu::AddNewClient)->setFocus();
+        QTest::keyClick(f.button(frmMainMenu::AddNewClient), Qt::Key_Return);
+        QCOMPARE(opener.opened, std::vector<ScreenId>{ScreenId::TypeTest});
+        QCOMPARE(f.home.session->records.recordCount(), 1);
+        QVERIFY(f.button(frmMainMenu::AddNewClient)->hasFocus());
+        QVERIFY(f.menu->frMainMenu()->isVisible());
+    }
+
+    void addFlowGoesOnToTheEntryMethod()
+    {
+        MenuFixture f;
+        auto& opener = *f.home.opener;
+        f.home.session->records.EditMode = true;
+        opener.handlers[ScreenId::TypeTest] = [](AppServices& s) { s.session.flow.continueFlag = true; };
+        bool editModeSeen = true;
+        opener.handlers[ScreenId::SelectEntryMethod] = [&editModeSeen](AppServices& s) {
+            editModeSeen = s.session.records.EditMode || s.session.records.ScanEditMode;
+        };
+        f.menu->runCommand(frmMainMenu::AddNewClient);
+        QCOMPARE(opener.opened, (std::vector<ScreenId>{ScreenId::TypeTest, ScreenId::SelectEntryMethod}));
+        QVERIFY(!editModeSeen);
+    }
+
+    void screensNotBuiltYetSaySo()
+    {
+        MenuFixture f({"Someone"});
+        f.home.opener->unavailable[ScreenId::SupervisorOptions] = true;
+        f.menu->runCommand(frmMainMenu::SupervisorOptions);
+        QVERIFY(f.home.opener->opened.empty());
+        QCOMPARE(f.home.messages.lastText(),
+                 QString("Supervisor Options is not available yet in this version of the program."));
+    }
+
+    void unexpectedErrorsEndTheCommandOnly_data()
+    {
+        QTest::addColumn<bool>("olpError");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("numbered error") << true << "Unexpected Error:\n3044: The path is not valid.";
+        QTest::newRow("other exception") << false << "Unexpected Error:\n0: bad things";
+    }
+    void unexpectedErrorsEndTheCommandOnly()
+    {
+        QFETCH(bool, olpError);
+        QFETCH(QString, expected);
+        MenuFixture f({"Someone"});
+        f.home.opener->handlers[ScreenId::TypeTest] = [olpError](AppServices&) {
+            if (olpError)
+                throw Error("The path is not valid.", "x", 3044);
+            throw std::runtime_error("bad things");
+        };
+        f.menu->runCommand(frmMainMenu::AddNewClient);
+        QCOMPARE(f.home.messages.shown.size(), std::size_t(1));
+        QCOMPARE(f.home.messages.shown[0].text, expected);
+        QCOMPARE(f.home.messages.shown[0].buttons, MsgButtons::Ok);
+        QVERIFY(f.menu->isVisible());
+        QVERIFY(f.menu->frMainMenu()->isVisible());
+        QVERIFY(f.home.session->database.isOpen());
+        QCOMPARE(f.menu->lbNameDisplay()->count(), 1);
+    }
+
+    void optionsAreTickedAndWritten()
+    {
+        MenuFixture f;
+        auto& settings = f.home.session->settings;
+        settings.write("Settings", "NumLock", "True");
+        settings.write("Settings", "PrintDOS", "TRUE"); // not "Tru...": off
+        f.menu->readOptions();
+        QVERIFY(f.menu->mnuNumLock()->isChecked());
+        QVERIFY(!f.menu->mnuPrintDOS()->isChecked());
+
+        f.menu->mnuNumLock()->trigger();
+        QVERIFY(!f.menu->mnuNumLock()->isChecked());
+        QCOMPARE(settings.read("Settings", "NumLock").value_or(""), std::string("False"));
+        QVERIFY(!f.home.session->flow.numLock);
+        QVERIFY(!f.numLockSent.empty());
+        QCOMPARE(f.numLockSent.back(), false);
+
+        f.menu->mnuPrintDOS()->trigger();
+        QVERIFY(f.menu->mnuPrintDOS()->isChecked());
+        QCOMPARE(settings.read("Settings", "PrintDOS").value_or(""), std::string("True"));
+        QVERIFY(f.home.session->flow.printDOS);
+
+        // The timer keeps the keyboard in the chosen state, once a second.
+        f.numLockSent.clear();
+        QTRY_VERIFY_WITH_TIMEOUT(!f.numLockSent.empty(), 2500);
+        QCOMPARE(f.numLockSent.back(), false);
+    }
+
+    void typingOnAButtonDoesNothing()
+    {
+        MenuFixture f({"Someone"});
+        QVERIFY(QTest::qWaitForWindowActive(f.menu.get()));
+        f.button(frmMainMenu::SwitchMode)->setFocus();
+        QTest::keyClicks(f.button(frmMainMenu::SwitchMode), "xq ");
+        QCOMPARE(f.home.session->flow.mode, Mode::Pretest);
+        QVERIFY(f.home.opener->opened.empty());
+    }
+
+    void exitClosesTheDatabase()
+    {
+        MenuFixture f;
+        QVERIFY(f.home.session->database.isOpen());
+        f.menu->mnuExit()->trigger();
+        QVERIFY(!f.home.session->database.isOpen());
+        QVERIFY(!f.menu->isVisible());
+    }
+};
+
+QTEST_MAIN(TestFrmMainMenu)
+#include "TestFrmMainMenu.moc"
