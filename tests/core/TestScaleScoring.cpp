@@ -7,6 +7,7 @@
 #include "records/RecordStore.h"
 #include "scoring/ScaleScoring.h"
 #include "scoring/ScoringTables.h"
+#include "testdef/TestSpec.h"
 
 using namespace olp;
 using olp::test::TableModel;
@@ -590,4 +591,50 @@ TEST_F(LoadAnswersTest, TestTypeOtherThanOneOrTwoIsRefused)
     store.LoadClientRecords();
     ScoringState s;
     EXPECT_THROW(scoreCurrentRecord(s, tables, store), Error);
+}
+
+// The sample program folder's tables: a record whose every answer earns the least
+// points of its item scores low on every scale, one whose answers earn the most is
+// at the top, and one with no answers is not scorable.
+TEST(ScaleScoring, SampleTablesScoreSampleRecords)
+{
+    const ScoringTables tables = LoadScoringTables(OLPPP_SAMPLE_DIR);
+    auto extreme = [&](bool most) {
+        std::string r;
+        for (int item = 1; item <= 147; ++item) {
+            const int section = TestSpec::sectionOfItem(item);
+            const int p = TestSpec::positionInSection(item);
+            int bestAnswer = 1;
+            int bestPoints = most ? -1 : 10;
+            for (int a = 1; a <= TestSpec::kChoiceCounts[section]; ++a) {
+                const std::string& points = tables.AnswerPoints[section][a];
+                const int value = p <= static_cast<int>(points.size()) ? points[p - 1] - '0' : 0;
+                if (most ? value > bestPoints : value < bestPoints) {
+                    bestPoints = value;
+                    bestAnswer = a;
+                }
+            }
+            r += static_cast<char>('0' + bestAnswer);
+        }
+        return r;
+    };
+
+    ScoringState low = stateOf(extreme(false));
+    ScoreAdministration(low, tables, kPretest);
+    ConvertPercentiles(low, tables, kPretest);
+    for (int k = 1; k <= 5; ++k)
+        EXPECT_LT(low.percentile[k][kPretest], 40) << k;
+
+    ScoringState high = stateOf(extreme(true), kPretest, {"15", "9", "3", "4", "4", "3"});
+    ScoreAdministration(high, tables, kPretest);
+    ConvertPercentiles(high, tables, kPretest);
+    for (int k = 1; k <= 6; ++k)
+        EXPECT_GE(high.percentile[k][kPretest], 90) << k;
+
+    ScoringState none = stateOf(std::string(147, '0'));
+    ScoreAdministration(none, tables, kPretest);
+    ConvertPercentiles(none, tables, kPretest);
+    EXPECT_EQ(none.rawPoints[kStressCoping][kPretest], 15 + tables.TruthCorrection[kStressCoping][10]);
+    for (int k = 1; k <= 6; ++k)
+        EXPECT_EQ(none.percentile[k][kPretest], 99) << k;
 }
