@@ -548,6 +548,16 @@ TEST_F(LoadAnswersTest, PosttestCarriesThePretestTruthfulnessWhenTheNamesMatch)
     EXPECT_EQ(s.percentile[kAlcohol][kPosttest], 43); // table 33 (female), three alcohol arrests raise it
 }
 
+TEST_F(LoadAnswersTest, PretestTruthfulnessOnItsOwn)
+{
+    ClientRecord pre = posttest("Doe, Jo", responses({{1, '1'}, {2, '1'}, {4, '1'}}));
+    EXPECT_EQ(pretestTruthfulnessRaw(tables, pre), 9);
+    pre.Responses = std::string(88, '1') + responses().substr(88);
+    EXPECT_EQ(pretestTruthfulnessRaw(tables, pre), 99); // the invalid marker carries too
+    pre.Responses = std::string(147, '5');
+    EXPECT_THROW(pretestTruthfulnessRaw(tables, pre), Error);
+}
+
 TEST_F(LoadAnswersTest, AnotherNameKeepsTheStoredCarriedScore)
 {
     const std::string answers = responses({{1, '1'}, {2, '1'}, {3, '1'}}); // raw 9

@@ -468,6 +468,17 @@ void ConvertPercentiles(ScoringState& state, const ScoringTables& tables, int a)
     }
 }
 
+std::int16_t pretestTruthfulnessRaw(const ScoringTables& tables, const ClientRecord& pretest)
+{
+    const std::string fault = describeBadAnswer("the pretest", pretest.Responses.str());
+    if (!fault.empty())
+        throw Error(fault, "Responses");
+    ScoringState state;
+    fillAnswers(state, pretest.Responses.str(), kPretest);
+    ScoreAdministration(state, tables, kPretest);
+    return state.rawPoints[kTruthfulness][kPretest];
+}
+
 int scoreCurrentRecord(ScoringState& state, const ScoringTables& tables, RecordStore& store)
 {
     state.SetupTestTables();

@@ -104,6 +104,11 @@ void ConvertPercentiles(ScoringState& state, const ScoringTables& tables, int ad
 // cut to the field's 2 characters.
 std::string carriedScoreText(int truthfulnessRaw);
 
+// Truthfulness raw points of a pretest record on its own, as a posttest entry carries
+// them into the new record's CarriedScore (write them with carriedScoreText). Throws
+// olp::Error when the pretest's response string holds an answer digit above 4.
+std::int16_t pretestTruthfulnessRaw(const ScoringTables& tables, const ClientRecord& pretest);
+
 // The report driver's scoring steps for the current record of `store`: set-up,
 // administration index from TAdmin, LoadAnswers, ScoreAdministration,
 // ConvertPercentiles. Returns the administration index.
