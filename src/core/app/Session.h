@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "app/Paths.h"
@@ -7,6 +8,7 @@
 #include "records/CodeTables.h"
 #include "records/PretestDatabase.h"
 #include "records/RecordStore.h"
+#include "scoring/ScoringTables.h"
 
 namespace olp {
 
@@ -53,6 +55,9 @@ public:
     RecordStore records;
     CodeTables codes;
     FlowState flow;
+    // The scoring and report tables as loaded at start-up; empty until then or when
+    // they could not be read.
+    std::optional<ScoringTables> scoringTables;
 };
 
 } // namespace olp

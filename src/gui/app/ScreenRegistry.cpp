@@ -5,12 +5,14 @@
 #include "gui/app/AppServices.h"
 #include "gui/app/ScreenOpener.h"
 #include "gui/app/frmAbout.h"
+#include "gui/app/frmTypeTest.h"
 
 namespace olp::gui {
 
 void registerScreens(ModalScreenOpener& opener)
 {
     opener.registerScreen(ScreenId::About, [](AppServices& s, QWidget* p) { return new frmAbout(s, p); });
+    opener.registerScreen(ScreenId::TypeTest, [](AppServices& s, QWidget* p) { return new frmTypeTest(s, p); });
 }
 
 QString screenTitle(ScreenId id)

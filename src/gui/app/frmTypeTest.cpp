@@ -1,0 +1,335 @@
+#include "gui/app/frmTypeTest.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "Error.h"
+#include "gui/app/AppServices.h"
+#include "gui/app/CarriedScore.h"
+#include "gui/app/MenuRow.h"
+#include "gui/app/ScreenHelpers.h"
+#include "scoring/ScaleScoring.h"
+
+namespace olp::gui {
+
+namespace {
+
+const char* const kTypeHelp =
+    QT_TRANSLATE_NOOP("frmTypeTest", "Use up or down arrow keys or mouse to select the type of test to "
+                                     "enter. Select Cancel to quit and return to the main menu.");
+const char* const kNamesHelp = QT_TRANSLATE_NOOP("frmTypeTest", "Use up or down arrow keys or mouse to select client.");
+const char* const kOkHelp =
+    QT_TRANSLATE_NOOP("frmTypeTest", "Click OK or press Enter to select this client for Posttest entry. "
+                                     "Select Cancel to quit and return to the main menu.");
+constexpr int kIdWidth = 11;
+
+} // namespace
+
+frmTypeTest::frmTypeTest(AppServices& services, QWidget* parent) : QDialog(parent), m_services(services)
+{
+    setObjectName(QStringLiteral("frmTypeTest"));
+    setWindowTitle(tr("Type of Test"));
+    m_status = makeStatusLine(this);
+
+    m_fraType = new CaptionPanel(tr("Select Type of Test"), this);
+    m_fraType->setObjectName(QStringLiteral("fraTypeTest"));
+    m_typeRow = new MenuRow(m_status, this);
+    for (const QString& caption : {tr("Pre-Test"), tr("Post-Test"), tr("Cancel")}) {
+        QFrame* panel = m_typeRow->addChoice(caption, tr(kTypeHelp));
+        m_fraType->contentLayout()->addWidget(panel);
+    }
+    connect(m_typeRow, &MenuRow::chosen, this, &frmTypeTest::chooseType);
+    // The frame is lit while one of its buttons has the focus.
+    connect(m_typeRow, &MenuRow::highlightChanged, this, [this](int i) { m_fraType->setHighlighted(i >= 0); });
+
+    m_fraNames = new CaptionPanel(tr("Select Client from Pretest Database"), this);
+    m_fraNames->setObjectName(QStringLiteral("fraPretestNames"));
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixed.setPointSize(qMax(fixed.pointSize(), font().pointSize()));
+    auto* headings = new QLabel(m_fraNames);
+    headings->setFont(fixed);
+    // Over "n-" the ID column starts; the running numbers of a long list push it right a little.
+    headings->setText(QStringLiteral("   %1 %2").arg(tr("ID Number").leftJustified(kIdWidth), tr("Client Name")));
+    QPalette headPal = headings->palette();
+    headPal.setColor(QPalette::WindowText, Qt::white);
+    headings->setPalette(headPal);
+    m_names = new QListWidget(m_fraNames);
+    m_names->setObjectName(QStringLiteral("lstPretestNames"));
+    m_names->setFont(fixed);
+    m_names->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_names->setMinimumSize(QFontMetrics(fixed).horizontalAdvance(QString(44, QLatin1Char('M'))), 260);
+    m_names->installEventFilter(this);
+    connect(m_names, &QListWidget::itemSelectionChanged, this, &frmTypeTest::pretestSelected);
+    m_fraNames->contentLayout()->addWidget(headings);
+    m_fraNames->contentLayout()->addWidget(m_names);
+    m_nameRow = new MenuRow(m_status, this);
+    auto* nameButtons = new QHBoxLayout;
+    nameButtons->addWidget(m_nameRow->addChoice(tr("OK"), tr(kOkHelp)));
+    nameButtons->addWidget(m_nameRow->addChoice(tr("Cancel"), tr(kTypeHelp)));
+    m_fraNames->contentLayout()->addLayout(nameButtons);
+    connect(m_nameRow, &MenuRow::chosen, this, &frmTypeTest::chooseName);
+    m_fraNames->hide();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 16, 16, 8);
+    layout->addWidget(m_fraType, 0, Qt::AlignHCenter);
+    layout->addWidget(m_fraNames);
+    layout->addSpacing(12);
+    layout->addWidget(m_status);
+    m_status->setText(tr(kTypeHelp));
+    setMinimumWidth(520);
+
+    setTabOrder(m_typeRow->cmdMenuChoice(0), m_typeRow->cmdMenuChoice(1));
+    setTabOrder(m_typeRow->cmdMenuChoice(1), m_typeRow->cmdMenuChoice(2));
+    setTabOrder(m_names, m_nameRow->cmdMenuChoice(0));
+    setTabOrder(m_nameRow->cmdMenuChoice(0), m_nameRow->cmdMenuChoice(1));
+
+    if (m_services.session.flow.nameListOnly) {
+        setWindowTitle(tr("Select Pretest Name"));
+        if (!showPretestNames())
+            QTimer::singleShot(0, this, [this] { finish(false); });
+    }
+}
+
+bool frmTypeTest::isShowingNames() const
+{
+    return !m_fraNames->isHidden();
+}
+
+void frmTypeTest::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    adjustSize();
+    CenterForm(this);
+    if (isShowingNames())
+        m_names->setFocus(Qt::OtherFocusReason);
+    else
+        m_typeRow->setFocusTo(PreTest);
+}
+
+int frmTypeTest::newEntry() const
+{
+    const auto& records = m_services.session.records;
+    return records.recordCount() < records.kCapacity ? records.recordCount() + 1 : 0;
+}
+
+void frmTypeTest::finish(bool continued)
+{
+    m_services.session.flow.continueFlag = continued;
+    if (continued)
+        done(QDialog::Accepted);
+    else
+        QDialog::reject();
+}
+
+void frmTypeTest::chooseType(int index)
+{
+    switch (index) {
+    case PreTest:
+        choosePreTest();
+        break;
+    case PostTest:
+        choosePostTest();
+        break;
+    default:
+        cancelType();
+        break;
+    }
+}
+
+void frmTypeTest::choosePreTest()
+{
+    auto& session = m_services.session;
+    try {
+        BusyPointer busy;
+        session.loadRecordFile(Mode::Pretest);
+    } catch (const Error& e) {
+        m_services.messages.show(this, tr("Type of Test"), QString::fromStdString(e.text()), MsgIcon::Critical);
+        finish(false);
+        return;
+    }
+    const int n = newEntry();
+    if (n == 0) {
+        m_services.messages.show(this, tr("Type of Test"), QString::fromStdString(session.records.addRefusal()),
+                                 MsgIcon::Information);
+        finish(false);
+        return;
+    }
+    session.records.entry(n).TAdmin = "1";
+    finish(true);
+}
+
+void frmTypeTest::choosePostTest()
+{
+    auto& session = m_services.session;
+    try {
+        BusyPointer busy;
+        session.loadRecordFile(Mode::Posttest);
+    } catch (const Error& e) {
+        m_services.messages.show(this, tr("Type of Test"), QString::fromStdString(e.text()), MsgIcon::Critical);
+        finish(false);
+        return;
+    }
+    if (newEntry() == 0) {
+        m_services.messages.show(this, tr("Type of Test"), QString::fromStdString(session.records.addRefusal()),
+                                 MsgIcon::Information);
+        finish(false);
+        return;
+    }
+    session.flow.continueFlag = false;
+    if (!showPretestNames())
+        return; // the type frame stays for another choice
+    setWindowTitle(tr("Select Pretest Name"));
+}
+
+bool frmTypeTest::showPretestNames()
+{
+    auto& session = m_services.session;
+    if (!session.database.isOpen()) {
+        m_services.messages.show(this, tr("Pretest Database"),
+                                 tr("The pretest database is not open, so no pretest client can be chosen. Start "
+                                    "the program again; if this comes back, check NetPath in the settings file."),
+                                 MsgIcon::Critical);
+        session.flow.continueFlag = false;
+        return false;
+    }
+    if (session.database.rowCount() == 0) {
+        m_services.messages.show(this, tr("Pretest Database"), tr("Database empty.\nCannot perform this function."),
+                                 MsgIcon::Information);
+        session.flow.continueFlag = false;
+        return false;
+    }
+    std::vector<PretestRow> rows;
+    try {
+        rows = session.database.rows();
+    } catch (const Error& e) {
+        m_services.messages.show(this, tr("Pretest Database"), QString::fromStdString(e.text()), MsgIcon::Critical);
+        session.flow.continueFlag = false;
+        return false;
+    }
+    {
+        const QSignalBlocker block(m_names);
+        m_names->clear();
+        int number = 0;
+        for (const PretestRow& row : rows)
+            m_names->addItem(QStringLiteral("%1-%2 %3")
+                                 .arg(++number)
+                                 .arg(QString::fromStdString(row.record.SSN.utf8()),
+                                      QString::fromStdString(row.record.Name.utf8())));
+        m_names->setCurrentRow(-1);
+    }
+    m_nameRow->cmdMenuChoice(NameOk)->setEnabled(false);
+    m_fraType->hide();
+    m_fraNames->show();
+    m_names->setFocus(Qt::OtherFocusReason);
+    m_status->setText(tr(kNamesHelp));
+    return true;
+}
+
+void frmTypeTest::pretestSelected()
+{
+    const auto selected = m_names->selectedItems();
+    if (selected.isEmpty())
+        return;
+    auto& session = m_services.session;
+    const QString entry = selected.first()->text();
+    const QString id = entry.mid(entry.indexOf(QLatin1Char('-')) + 1, kIdWidth);
+    std::optional<PretestRow> row;
+    try {
+        row = session.database.findFirstBySSN(id.trimmed().toStdString());
+    } catch (const Error& e) {
+        m_services.messages.show(this, tr("Pretest Database"), QString::fromStdString(e.text()), MsgIcon::Critical);
+        return;
+    }
+    if (!row) {
+        m_services.messages.show(this, tr("Pretest Database"),
+                                 tr("The pretest of ID %1 is no longer in the pretest database. Choose another "
+                                    "client.")
+                                     .arg(id.trimmed()),
+                                 MsgIcon::Information);
+        return;
+    }
+    session.records.pretestCopy = row->record;
+
+    // The pretest's Truthfulness raw points limit the posttest's; the new client carries them.
+    if (const int n = newEntry(); n > 0) {
+        try {
+            session.records.entry(n).CarriedScore = carriedScoreText(carriedTruthfulnessScore(session, row->record));
+        } catch (const Error& e) {
+            session.records.entry(n).CarriedScore = "";
+            m_services.messages.show(
+                this, tr("Pretest Database"),
+                tr("The pretest of this client could not be scored, so its Truthfulness score is not carried "
+                   "yet; it is scored again when the report is printed.\n\n%1")
+                    .arg(QString::fromStdString(e.text())),
+                MsgIcon::Warning);
+        }
+    }
+    m_nameRow->cmdMenuChoice(NameOk)->setEnabled(true);
+    // A click hands over to OK at once; arrow keys keep browsing, and Enter moves on.
+    if (!m_names->hasFocus() || QGuiApplication::mouseButtons() != Qt::NoButton)
+        m_nameRow->setFocusTo(NameOk);
+    m_status->setText(tr(kOkHelp));
+}
+
+void frmTypeTest::chooseName(int index)
+{
+    auto& session = m_services.session;
+    if (index == NameOk) {
+        if (m_names->selectedItems().isEmpty())
+            return;
+        session.flow.pretestChosen = true;
+        finish(true);
+        return;
+    }
+    session.flow.pretestChosen = false;
+    finish(false);
+}
+
+void frmTypeTest::cancelType()
+{
+    if (const int n = newEntry(); n > 0)
+        m_services.session.records.entry(n).TAdmin = "0";
+    finish(false);
+}
+
+void frmTypeTest::reject()
+{
+    if (isShowingNames())
+        chooseName(CancelName);
+    else
+        cancelType();
+}
+
+bool frmTypeTest::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_names) {
+        if (event->type() == QEvent::FocusIn) {
+            m_fraNames->setHighlighted(true);
+            m_status->setText(m_nameRow->cmdMenuChoice(NameOk)->isEnabled() ? tr(kOkHelp) : tr(kNamesHelp));
+        } else if (event->type() == QEvent::FocusOut) {
+            m_fraNames->setHighlighted(false);
+        } else if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            // The first arrow picks the entry under the cursor rather than the one past it.
+            if ((key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) && m_names->selectedItems().isEmpty() &&
+                m_names->count() > 0) {
+                m_names->setCurrentRow(qMax(0, m_names->currentRow()), QItemSelectionModel::ClearAndSelect);
+                return true;
+            }
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !m_names->selectedItems().isEmpty()) {
+                m_nameRow->setFocusTo(NameOk);
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace olp::gui
