@@ -1,7 +1,6 @@
 #include "gui/app/CarriedScore.h"
 
 #include "app/Session.h"
-#include "records/RecordStore.h"
 #include "scoring/ScaleScoring.h"
 
 namespace olp::gui {
@@ -15,16 +14,7 @@ const ScoringTables& sessionScoringTables(Session& session)
 
 int carriedTruthfulnessScore(Session& session, const ClientRecord& pretest)
 {
-    const ScoringTables& tables = sessionScoringTables(session);
-    // A scratch list without a database: scoring a pretest saves nothing.
-    RecordStore scratch;
-    scratch.entry(1) = pretest;
-    scratch.setCurrentRecord(1);
-    ScoringState state;
-    state.SetupTestTables();
-    LoadAnswers(state, tables, scratch, kPretest);
-    ScoreAdministration(state, tables, kPretest);
-    return state.rawPoints[kTruthfulness][kPretest];
+    return pretestTruthfulnessRaw(sessionScoringTables(session), pretest);
 }
 
 } // namespace olp::gui
