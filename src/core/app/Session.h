@@ -21,6 +21,8 @@ struct FlowState
     bool nameListOnly = false;
     bool numLock = true;
     bool printDOS = true;
+    // The language table the on-screen test presents, chosen before it opens.
+    std::string language = "English";
 };
 
 // Everything one run of the program owns: settings, folders, the record list, the

@@ -5,6 +5,7 @@
 #include "gui/app/AppServices.h"
 #include "gui/app/ScreenOpener.h"
 #include "gui/app/frmAbout.h"
+#include "gui/app/frmSelectEntryMethod.h"
 #include "gui/app/frmTypeTest.h"
 
 namespace olp::gui {
@@ -13,6 +14,8 @@ void registerScreens(ModalScreenOpener& opener)
 {
     opener.registerScreen(ScreenId::About, [](AppServices& s, QWidget* p) { return new frmAbout(s, p); });
     opener.registerScreen(ScreenId::TypeTest, [](AppServices& s, QWidget* p) { return new frmTypeTest(s, p); });
+    opener.registerScreen(ScreenId::SelectEntryMethod,
+                          [](AppServices& s, QWidget* p) { return new frmSelectEntryMethod(s, p); });
 }
 
 QString screenTitle(ScreenId id)

@@ -1,0 +1,179 @@
+#include "gui/app/frmSelectEntryMethod.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "Error.h"
+#include "gui/app/AppServices.h"
+#include "gui/app/MenuRow.h"
+#include "gui/app/ScreenHelpers.h"
+#include "gui/app/ScreenRegistry.h"
+#include "gui/app/SecretCodeGate.h"
+#include "testdef/QuestionBank.h"
+
+namespace olp::gui {
+
+frmSelectEntryMethod::frmSelectEntryMethod(AppServices& services, QWidget* parent)
+    : QDialog(parent), m_services(services)
+{
+    setObjectName(QStringLiteral("frmSelectEntryMethod"));
+    setWindowTitle(tr("Entry Method"));
+    m_status = makeStatusLine(this);
+
+    m_frame = new CaptionPanel(tr("Select Client Data Entry Method"), this);
+    m_frame->setObjectName(QStringLiteral("fraEntryMethod"));
+    m_row = new MenuRow(m_status, this);
+    m_frame->contentLayout()->addWidget(
+        m_row->addChoice(tr("Administer Test to Client"),
+                         tr("Onscreen Presentation. Enter client information then present the test on the computer.")));
+    m_frame->contentLayout()->addWidget(m_row->addChoice(
+        tr("Enter Test Data from Answer Sheet"),
+        tr("Paper-Pencil Presentation. Manually enter test information from completed answer sheet.")));
+    m_frame->contentLayout()->addWidget(
+        m_row->addChoice(tr("Scan Answer Sheet"), tr("Optical Scanner Presentation. Scan completed answer sheet.")));
+    m_frame->contentLayout()->addWidget(
+        m_row->addChoice(tr("Cancel New Client Entry"), tr("Cancel. Do not enter a new client. Return to Main Menu.")));
+    for (int i = 0; i <= m_row->lastIndex(); ++i)
+        m_row->cmdMenuChoice(i)->setMinimumWidth(300);
+    connect(m_row, &MenuRow::chosen, this, &frmSelectEntryMethod::choose);
+    connect(m_row, &MenuRow::highlightChanged, this, [this](int i) { m_frame->setHighlighted(i >= 0); });
+    for (int i = 0; i < m_row->lastIndex(); ++i)
+        setTabOrder(m_row->cmdMenuChoice(i), m_row->cmdMenuChoice(i + 1));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 16, 16, 8);
+    layout->addWidget(m_frame, 0, Qt::AlignHCenter);
+    layout->addSpacing(12);
+    layout->addWidget(m_status);
+    setMinimumWidth(520);
+}
+
+void frmSelectEntryMethod::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    adjustSize();
+    CenterForm(this);
+    m_row->setFocusTo(AdministerTest);
+}
+
+void frmSelectEntryMethod::choose(int index)
+{
+    switch (index) {
+    case AdministerTest:
+        administerTest();
+        break;
+    case AnswerSheet:
+        enterFromAnswerSheet();
+        break;
+    case ScanSheet:
+        scanAnswerSheet();
+        break;
+    default:
+        m_services.session.flow.continueFlag = false;
+        finish();
+        break;
+    }
+}
+
+bool frmSelectEntryMethod::screensAvailable(int index, const std::vector<ScreenId>& screens)
+{
+    for (ScreenId id : screens) {
+        if (!m_services.opener().isAvailable(id)) {
+            const QString caption = m_row->cmdMenuChoice(index)->text();
+            m_services.messages.show(this, caption,
+                                     tr("%1 is not available yet in this version of the program: the %2 screen is "
+                                        "still missing. Choose another entry method.")
+                                         .arg(caption, screenTitle(id)),
+                                     MsgIcon::Information);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool frmSelectEntryMethod::open(ScreenId id)
+{
+    return openFlowScreen(m_services, id, this);
+}
+
+void frmSelectEntryMethod::administerTest()
+{
+    auto& session = m_services.session;
+    std::vector<std::string> languages;
+    try {
+        languages = languageList(session.paths.questionBank);
+    } catch (const Error& e) {
+        m_services.messages.show(this, tr("Administer Test to Client"), QString::fromStdString(e.text()),
+                                 MsgIcon::Critical);
+        return;
+    }
+    std::vector<ScreenId> needed{ScreenId::ClientInfo, ScreenId::CourtHistory, ScreenId::PresentQA};
+    if (languages.size() >= 2)
+        needed.push_back(ScreenId::SelectLanguage);
+    if (!screensAvailable(AdministerTest, needed))
+        return;
+
+    m_frame->hide();
+    if (!open(ScreenId::ClientInfo))
+        return finish();
+    session.flow.continueFlag = false;
+    if (!open(ScreenId::CourtHistory))
+        return finish();
+    if (languages.size() < 2) {
+        session.flow.language = "English";
+    } else {
+        session.flow.continueFlag = true;
+        if (!open(ScreenId::SelectLanguage))
+            return finish();
+    }
+    m_status->setText(tr("When ready press Enter to continue."));
+    m_services.messages.show(this, tr("On Screen Presentation"), tr("The test will begin as soon as you press Enter."),
+                             MsgIcon::Information);
+    if (open(ScreenId::PresentQA)) {
+        // The client is done; staff take the program back before anything else can run.
+        m_status->setText(tr("Enter secret code to continue."));
+        while (!secretCodeGate(m_services, this)) {
+        }
+    }
+    finish();
+}
+
+void frmSelectEntryMethod::enterFromAnswerSheet()
+{
+    if (!screensAvailable(AnswerSheet, {ScreenId::ClientInfo, ScreenId::CourtHistory, ScreenId::NewEntry}))
+        return;
+    auto& session = m_services.session;
+    m_frame->hide();
+    if (open(ScreenId::ClientInfo)) {
+        session.flow.continueFlag = false;
+        if (open(ScreenId::CourtHistory)) {
+            session.flow.continueFlag = false;
+            open(ScreenId::NewEntry);
+        }
+    }
+    finish();
+}
+
+void frmSelectEntryMethod::scanAnswerSheet()
+{
+    if (!screensAvailable(ScanSheet, {ScreenId::ScanSheet}))
+        return;
+    m_services.session.records.ScanEditMode = false;
+    m_frame->hide();
+    open(ScreenId::ScanSheet);
+    finish();
+}
+
+void frmSelectEntryMethod::finish()
+{
+    done(m_services.session.flow.continueFlag ? QDialog::Accepted : QDialog::Rejected);
+}
+
+void frmSelectEntryMethod::reject()
+{
+    m_services.session.flow.continueFlag = false;
+    QDialog::reject();
+}
+
+} // namespace olp::gui
