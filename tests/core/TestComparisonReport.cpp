@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include "ReportFixture.h"
+#include "reports/ComparisonReport.h"
+
+using namespace olp;
+using namespace olp::test;
+
+TEST(ComparisonReport, IndexTextsAndParagraphBands)
+{
+    struct Case
+    {
+        int pre;
+        int post;
+        std::string index;
+        int paragraph;
+    };
+    const Case cases[] = {
+        {85, 40, "+45", 1},  {60, 60, " 0", 8},   {80, 80, " 0", 9},   {72, 62, "+10", 5},  {65, 55, "+10", 6},
+        {20, 99, "-79", 15}, {5, 3, "+2", 7},     {50, 57, " -7", 10}, {50, 58, " -8", 11}, {50, 85, "-35", 14},
+        {50, 86, "-36", 15}, {40, 61, "-21", 12}, {40, 62, "-22", 13}, {61, 40, "+21", 4},  {62, 40, "+22", 3},
+        {69, 40, "+29", 2},  {76, 40, "+36", 1},  {70, 69, "+1", 9},   {69, 70, " -1", 8},  {77, 70, "+7", 7},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ComparisonIndexText(c.pre - c.post), c.index) << c.pre << " " << c.post;
+        EXPECT_EQ(ComparisonParagraphNumber(c.pre - c.post, c.pre), c.paragraph) << c.pre << " " << c.post;
+    }
+    EXPECT_EQ(ComparisonPercentileText(5), "5 ");
+    EXPECT_EQ(ComparisonPercentileText(3), "3 ");
+    EXPECT_EQ(ComparisonPercentileText(45), "45");
+}
+
+TEST(ComparisonReport, JustificationWidensFromTheEnd)
+{
+    const std::string sixty = "aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll"; // 59
+    const std::string line = sixty + "m";                                                    // 60 characters
+    ASSERT_EQ(line.size(), 60u);
+    const std::string justified = JustifyLine(line);
+    EXPECT_EQ(justified.size(), 71u);
+    // A 60-character line gets 11 more blanks: here every one of its 11 gaps doubles.
+    EXPECT_EQ(justified, "aaaa  bbbb  cccc  dddd  eeee  ffff  gggg  hhhh  iiii  jjjj  kkkk  llllm");
+    // 64 characters with 12 gaps: only the 7 rightmost gaps widen.
+    std::string words;
+    for (char c = 'a'; c <= 'm'; ++c)
+        words += (words.empty() ? "" : " ") + std::string(4, c);
+    ASSERT_EQ(words.size(), 64u);
+    EXPECT_EQ(JustifyLine(words), "aaaa bbbb cccc dddd eeee ffff  gggg  hhhh  iiii  jjjj  kkkk  llll  mmmm");
+
+    const std::string seventyOne(71, 'x');
+    EXPECT_EQ(SetComparisonLines(seventyOne), std::vector<std::string>{seventyOne}) << "71 is already full";
+    // Fewer blanks than missing characters: the scan wraps around to the end again.
+    EXPECT_EQ(JustifyLine(std::string(28, 'a') + " " + std::string(28, 'b')),
+              std::string(28, 'a') + std::string(15, ' ') + std::string(28, 'b'));
+    EXPECT_EQ(JustifyLine(std::string(60, 'a')), std::string(60, 'a')) << "a line without blanks stays";
+}
+
+TEST(ComparisonReport, ParagraphsAreSetIn71Columns)
+{
+    const std::string text = ComparisonParagraphText(12, "Drugs");
+    EXPECT_EQ(text.substr(0, 28), "Comparison of Drugs Scale pr");
+    const auto lines = SetComparisonLines(text);
+    ASSERT_GE(lines.size(), 3u);
+    std::string rejoined;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_LE(lines[i].size(), 71u);
+        if (lines[i].size() >= 56)
+            EXPECT_EQ(lines[i].size(), 71u) << "line " << i << " is justified";
+        EXPECT_NE(lines[i].front(), ' ');
+        EXPECT_NE(lines[i].back(), ' ');
+        for (char c : lines[i])
+            if (c != ' ' || (!rejoined.empty() && rejoined.back() != ' '))
+                rejoined += c;
+        rejoined += ' ';
+    }
+    EXPECT_EQ(rejoined.substr(0, rejoined.size() - 1), text.substr(0, text.find_last_not_of(' ') + 1))
+        << "no word lost or split";
+
+    // A hyphen ends a line after it; a word longer than a line is cut, not looped on.
+    const auto hyphen = SetComparisonLines(std::string(60, 'a') + " bb-" + std::string(30, 'c'));
+    EXPECT_EQ(hyphen[0].substr(hyphen[0].size() - 3), "bb-");
+    const auto longWord = SetComparisonLines(std::string(100, 'x'));
+    EXPECT_EQ(longWord, (std::vector<std::string>{std::string(71, 'x'), std::string(29, 'x')}));
+}
+
+TEST(ComparisonReport, SignificantItemComparisonsSideBySide)
+{
+    ReportFixture f;
+    auto& t = f.tables;
+    // The first Alcohol comparison item in the pretest only, the second in both.
+    f.state.ItemPoints[t.comparisonItems[1]][1] = 1;
+    f.state.ItemPoints[t.comparisonItems[2]][1] = 2;
+    f.state.ItemPoints[t.comparisonItems[2]][2] = 1;
+    const auto lines = f.run(
+        [](TestReport& r) {
+            ComparisonReport c(r);
+            c.SignificantItemComparisons();
+        },
+        2, 10);
+    auto row = [](const std::string& pre, const std::string& post) {
+        std::string r = sp(17) + pre;
+        return post.empty() ? r : r + sp(48 - static_cast<int>(r.size())) + post;
+    };
+    std::vector<std::string> expected = {
+        "       ALCOHOL:  PRETEST" + sp(24) + "POSTTEST",
+        sp(17) + "-------" + sp(24) + "--------",
+        row(t.comparisonTexts[1], t.comparisonTexts[2]),
+        row(t.comparisonTexts[2], ""),
+        "",
+        "       DRUGS:    PRETEST" + sp(24) + "POSTTEST",
+    };
+    ASSERT_GE(lines.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 6), expected);
+    EXPECT_EQ(lines[7], row("No significant items were", "No significant items were"));
+    EXPECT_EQ(lines[8], row("reported for this scale.", "reported for this scale."));
+    // 4 groups x 2 heading lines, 2 + 2 + 2 + 2 rows; empty lines are not counted.
+    EXPECT_EQ(f.out.lines, 10 + 8 + 8);
+}
