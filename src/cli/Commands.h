@@ -22,5 +22,6 @@ void loadPretestCopy(Session& session, const CliArgs& args);
 int runInit(const CliArgs& args);
 int runList(const CliArgs& args);
 int runScore(const CliArgs& args);
+int runReport(const CliArgs& args);
 
 } // namespace olp::cli

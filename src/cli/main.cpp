@@ -23,6 +23,9 @@ const Command kCommands[] = {
     {"init", olp::cli::runInit, "init   --home DIR"},
     {"list", olp::cli::runList, "list   --home DIR --mode pretest|posttest"},
     {"score", olp::cli::runScore, "score  --home DIR --mode pretest|posttest --record N [--pretest-id ID]"},
+    {"report", olp::cli::runReport,
+     "report --home DIR --mode pretest|posttest --record N\n"
+     "                   [--post-report] [--summary] [--comparison] [--pretest-id ID]"},
 };
 
 void printUsage()
