@@ -1,10 +1,7 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "gui/app/Startup.h"
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QMainWindow w;
-    w.show();
-    return app.exec();
+    olp::gui::ProgramApplication app(argc, argv);
+    return olp::gui::runProgram(app);
 }

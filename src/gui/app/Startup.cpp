@@ -1,0 +1,349 @@
+#include "gui/app/Startup.h"
+
+#include <QCommandLineParser>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <filesystem>
+#include <iostream>
+
+#include "Error.h"
+#include "app/ProgramFolder.h"
+#include "app/Session.h"
+#include "gui/app/AppServices.h"
+#include "gui/app/CarriedScore.h"
+#include "gui/app/MessageService.h"
+#include "gui/app/ScreenHelpers.h"
+#include "gui/app/ScreenOpener.h"
+#include "gui/app/ScreenRegistry.h"
+#include "gui/app/frmAbout.h"
+#include "gui/app/frmMainMenu.h"
+#include "records/PretestDatabase.h"
+#include "util/FileIO.h"
+
+namespace olp::gui {
+
+namespace {
+
+const char* const kShowRequest = "show\n";
+
+QString programCaption()
+{
+    return QObject::tr("OLP Pre-Post Inventory");
+}
+
+} // namespace
+
+// ---- arguments ---------------------------------------------------------------------
+
+QString startupUsage()
+{
+    return QObject::tr("Usage: olppp [--home DIR] [--no-splash]\n"
+                       "  --home DIR    program folder (default: OLPPP_HOME, else ~/.local/share/olppp)\n"
+                       "  --no-splash   start without the splash screen\n");
+}
+
+StartupOptions parseStartupArguments(const QStringList& arguments)
+{
+    StartupOptions options;
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption home(QStringLiteral("home"), QString(), QStringLiteral("DIR"));
+    const QCommandLineOption noSplash(QStringLiteral("no-splash"));
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    parser.addOption(home);
+    parser.addOption(noSplash);
+    parser.addOption(help);
+    if (!parser.parse(arguments)) {
+        options.error = parser.errorText();
+        return options;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        options.error = QObject::tr("Unexpected argument: %1").arg(parser.positionalArguments().first());
+        return options;
+    }
+    if (parser.isSet(home)) {
+        options.homeOption = parser.value(home).toStdString();
+        if (options.homeOption.empty())
+            options.error = QObject::tr("--home needs a folder.");
+    }
+    options.splash = !parser.isSet(noSplash);
+    options.helpRequested = parser.isSet(help);
+    return options;
+}
+
+// ---- single running copy -----------------------------------------------------------
+
+SingleInstance::SingleInstance(const QString& programFolder, QObject* parent)
+    : QObject(parent), m_folder(QDir(programFolder).absolutePath())
+{
+    const QString canonical = QDir(m_folder).canonicalPath().isEmpty() ? m_folder : QDir(m_folder).canonicalPath();
+    const QByteArray key =
+        QCryptographicHash::hash((canonical + QLatin1Char('|') + QDir::homePath()).toUtf8(), QCryptographicHash::Sha1)
+            .toHex()
+            .left(16);
+    m_serverName = QStringLiteral("olppp-") + QString::fromLatin1(key);
+}
+
+SingleInstance::~SingleInstance()
+{
+    if (m_server)
+        m_server->close();
+    if (m_lock)
+        m_lock->unlock();
+}
+
+bool SingleInstance::claim()
+{
+    QDir().mkpath(m_folder);
+    m_lock = std::make_unique<QLockFile>(QDir(m_folder).filePath(QStringLiteral("olppp.lock")));
+    // Never stale by age: the first copy may run for days. A lock whose process has gone
+    // is still recognised as stale and taken over.
+    m_lock->setStaleLockTime(0);
+    if (!m_lock->tryLock(0)) {
+        m_lock.reset();
+        return false;
+    }
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_server->listen(m_serverName)) {
+        // Holding the lock, any server left under this name is from a crashed copy.
+        QLocalServer::removeServer(m_serverName);
+        m_server->listen(m_serverName);
+    }
+    connect(m_server, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+            connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+                if (socket->readAll().contains("show"))
+                    emit showRequested();
+                socket->disconnectFromServer();
+            });
+            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        }
+    });
+    return true;
+}
+
+bool SingleInstance::askRunningCopyToShow(int timeoutMs)
+{
+    QLocalSocket socket;
+    socket.connectToServer(m_serverName);
+    if (!socket.waitForConnected(timeoutMs))
+        return false;
+    socket.write(kShowRequest);
+    const bool sent = socket.waitForBytesWritten(timeoutMs);
+    if (socket.state() == QLocalSocket::ConnectedState)
+        socket.waitForDisconnected(timeoutMs);
+    return sent;
+}
+
+// ---- start-up steps ----------------------------------------------------------------
+
+void StartupSequence::report(QWidget* parent, const std::string& text, int icon)
+{
+    m_messages.show(parent, programCaption(), QString::fromStdString(text), static_cast<MsgIcon>(icon));
+}
+
+bool StartupSequence::prepare(QWidget* parent)
+{
+    try {
+        m_session.deriveFolders();
+    } catch (const Error& e) {
+        report(parent, e.text(), int(MsgIcon::Critical));
+        return false;
+    }
+    for (const std::string& problem : m_session.missingFolders())
+        report(parent, problem, int(MsgIcon::Warning));
+    try {
+        m_createdDatabase = m_session.ensurePretestDatabase();
+    } catch (const Error& e) {
+        // Opening it reports the missing database again with the engine's number.
+        report(parent, e.text(), int(MsgIcon::Critical));
+    }
+    try {
+        m_session.loadRecordFile(Mode::Pretest);
+    } catch (const Error& e) {
+        report(parent, e.text(), int(MsgIcon::Critical));
+    }
+    return true;
+}
+
+void StartupSequence::offerDosImport(QWidget* parent)
+{
+    const Paths& paths = m_session.paths;
+    if (!fileExists(paths.dosDatabase))
+        return;
+    const MsgAnswer answer =
+        m_messages.show(parent, QObject::tr("OLP Pretest Data Found"),
+                        QObject::tr("A previous OLP Pretest database from the DOS version has been detected.\n\n"
+                                    "Would you like to convert it for use with this Windows version?"),
+                        MsgIcon::Information, MsgButtons::YesNo);
+    if (answer == MsgAnswer::Yes) {
+        BusyPointer busy;
+        m_messages.show(parent, QObject::tr("OLP Pretest Data Found"),
+                        QObject::tr("Converting data of the DOS version is not available yet in this version of the "
+                                    "program. The DOS database is kept unchanged as %1.")
+                            .arg(QString::fromStdString(paths.dosBackup)),
+                        MsgIcon::Information);
+    }
+    // Renamed either way, so the question comes once; an older backup is never overwritten.
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::exists(paths.dosBackup, ec)) {
+        report(parent,
+               "The DOS database " + paths.dosDatabase + " could not be renamed to " + paths.dosBackup +
+                   " because that file already exists. Move one of the two files elsewhere; until then this "
+                   "question comes at every start.",
+               int(MsgIcon::Warning));
+        return;
+    }
+    fs::rename(paths.dosDatabase, paths.dosBackup, ec);
+    if (ec)
+        report(parent,
+               "The DOS database " + paths.dosDatabase + " could not be renamed to " + paths.dosBackup + ": " +
+                   ec.message() + ". Until it is renamed this question comes at every start.",
+               int(MsgIcon::Warning));
+}
+
+bool StartupSequence::openDatabase(QWidget* parent)
+{
+    try {
+        m_session.openPretestDatabase();
+    } catch (const Error& e) {
+        if (e.number() == kErrDatabaseLocked) {
+            report(parent, kMsgInsufficientPermissions, int(MsgIcon::Critical));
+            report(parent, e.text(), int(MsgIcon::Critical));
+            return false;
+        }
+        report(parent, e.text(), int(MsgIcon::Critical));
+    }
+    return true;
+}
+
+void StartupSequence::loadTables(QWidget* parent)
+{
+    m_session.codes.LoadCodeTables();
+    try {
+        sessionScoringTables(m_session);
+    } catch (const Error& e) {
+        std::string text = e.text();
+        if (!e.where().empty() && text.find(e.where()) == std::string::npos)
+            text += "\n(" + e.where() + ")";
+        report(parent, text + "\n\nReports cannot be printed until the table files are corrected.",
+               int(MsgIcon::Critical));
+    }
+    if (m_session.database.isOpen()) {
+        try {
+            m_session.database.countRows();
+        } catch (const Error& e) {
+            report(parent, e.text(), int(MsgIcon::Critical));
+        }
+    }
+}
+
+// ---- the program -------------------------------------------------------------------
+
+ProgramApplication::ProgramApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool ProgramApplication::notify(QObject* receiver, QEvent* event)
+{
+    auto unexpected = [this](int number, const QString& description) {
+        while (overrideCursor())
+            restoreOverrideCursor();
+        const QString text = QObject::tr("Unexpected Error:\n%1: %2").arg(number).arg(description);
+        if (m_messages)
+            m_messages->show(activeWindow(), programCaption(), text, MsgIcon::Critical);
+        else
+            std::cerr << text.toStdString() << "\n";
+    };
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const Error& e) {
+        unexpected(e.number(), QString::fromStdString(e.text()));
+    } catch (const std::exception& e) {
+        unexpected(0, QString::fromLocal8Bit(e.what()));
+    }
+    return false;
+}
+
+int runProgram(ProgramApplication& app)
+{
+    QApplication::setApplicationName(QStringLiteral("olppp"));
+    QApplication::setApplicationDisplayName(programCaption());
+    applyProgramLook();
+    BoxMessageService messages;
+    app.setMessages(&messages);
+
+    const StartupOptions options = parseStartupArguments(QApplication::arguments());
+    if (options.helpRequested) {
+        std::cout << startupUsage().toStdString();
+        return 0;
+    }
+    if (!options.error.isEmpty()) {
+        std::cerr << "olppp: " << options.error.toStdString() << "\n" << startupUsage().toStdString();
+        return 2;
+    }
+
+    std::string home;
+    try {
+        home = resolveHome(options.homeOption);
+        initialiseProgramFolder(home, sampleFolder());
+    } catch (const Error& e) {
+        messages.show(nullptr, programCaption(), QString::fromStdString(e.text()), MsgIcon::Critical);
+        return 1;
+    }
+
+    // 1. One running copy: a later start brings the first to the front and ends.
+    SingleInstance instance(QString::fromStdString(home));
+    if (!instance.claim()) {
+        if (!instance.askRunningCopyToShow())
+            std::cerr << "olppp: another copy is starting on " << home << "; this one ends.\n";
+        return 0;
+    }
+
+    Session session(home);
+    AppServices services(session, messages);
+    ModalScreenOpener opener(services);
+    registerScreens(opener);
+    services.setOpener(&opener);
+
+    // 2-5. Settings, folders, pretest database, record file.
+    StartupSequence startup(session, messages);
+    if (!startup.prepare(nullptr))
+        return 1;
+
+    // 6. Splash, until its opening effect is done.
+    std::unique_ptr<frmAbout> splash;
+    if (options.splash) {
+        splash = std::make_unique<frmAbout>(services);
+        splash->showSplash();
+        splash->waitForFadeDone();
+    }
+    // 7-8. DOS-version data, then the pretest database for the whole run.
+    startup.offerDosImport(splash.get());
+    if (!startup.openDatabase(splash.get()))
+        return 1;
+    // 9. The splash's closing effect.
+    if (splash) {
+        splash->closeSplash();
+        splash.reset();
+    }
+
+    // 10-16. The main window, its tables and options.
+    frmMainMenu menu(services);
+    QObject::connect(&instance, &SingleInstance::showRequested, &menu, &frmMainMenu::bringToFront);
+    menu.show();
+    CenterForm(&menu);
+    startup.loadTables(&menu);
+    menu.Activate();
+    menu.readOptions();
+    menu.bringToFront();
+    const int result = app.exec();
+    app.setMessages(nullptr);
+    session.close();
+    return result;
+}
+
+} // namespace olp::gui
