@@ -134,8 +134,7 @@ bool SingleInstance::askRunningCopyToShow(int timeoutMs)
         return false;
     socket.write(kShowRequest);
     const bool sent = socket.waitForBytesWritten(timeoutMs);
-    if (socket.state() == QLocalSocket::ConnectedState)
-        socket.waitForDisconnected(timeoutMs);
+    socket.disconnectFromServer();
     return sent;
 }
 

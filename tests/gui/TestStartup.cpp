@@ -1,0 +1,283 @@
+// Start-up: arguments, the single running copy, the steps around the splash and what
+// each leaves on disk, and the splash's own timing.
+
+#include <QDir>
+#include <QFile>
+#include <QHostInfo>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+
+#include "GuiTestSupport.h"
+#include "app/ProgramFolder.h"
+#include "gui/app/ScreenHelpers.h"
+#include "gui/app/Startup.h"
+#include "gui/app/frmAbout.h"
+
+using namespace olp;
+using namespace olp::gui;
+using namespace olp::gui::test;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A new program folder and a session on it that has not been through start-up.
+struct FreshHome
+{
+    FreshHome()
+    {
+        initialiseProgramFolder(dir.path().toStdString(), sampleFolder());
+        session = std::make_unique<Session>(dir.path().toStdString());
+    }
+    void touch(const std::string& path)
+    {
+        fs::create_directories(fs::path(path).parent_path());
+        QFile f(QString::fromStdString(path));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("dos data");
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<Session> session;
+    RecordingMessages messages;
+};
+
+} // namespace
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { applyProgramLook(); }
+
+    void arguments_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("home");
+        QTest::addColumn<bool>("splash");
+        QTest::addColumn<bool>("error");
+        QTest::newRow("none") << QStringList{"olppp"} << "" << true << false;
+        QTest::newRow("home") << QStringList{"olppp", "--home", "/tmp/x"} << "/tmp/x" << true << false;
+        QTest::newRow("home=") << QStringList{"olppp", "--home=/tmp/y", "--no-splash"} << "/tmp/y" << false << false;
+        QTest::newRow("home without folder") << QStringList{"olppp", "--home"} << "" << true << true;
+        QTest::newRow("unknown switch") << QStringList{"olppp", "--fast"} << "" << true << true;
+        QTest::newRow("stray word") << QStringList{"olppp", "extra"} << "" << true << true;
+    }
+    void arguments()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, home);
+        QFETCH(bool, splash);
+        QFETCH(bool, error);
+        const StartupOptions o = parseStartupArguments(args);
+        QCOMPARE(!o.error.isEmpty(), error);
+        if (!error) {
+            QCOMPARE(QString::fromStdString(o.homeOption), home);
+            QCOMPARE(o.splash, splash);
+        }
+    }
+
+    void secondCopyIsRefusedAndBringsTheFirstToTheFront()
+    {
+        QTemporaryDir home;
+        SingleInstance first(home.path());
+        QVERIFY(first.claim());
+        QSignalSpy shown(&first, &SingleInstance::showRequested);
+
+        SingleInstance second(home.path());
+        QVERIFY(!second.claim());
+        // The first copy serves the request from its event loop while the second waits.
+        bool asked = false;
+        QTimer::singleShot(0, [&] { asked = second.askRunningCopyToShow(); });
+        QTRY_COMPARE(shown.count(), 1);
+        QTRY_VERIFY(asked);
+
+        // Another program folder is another copy's business.
+        QTemporaryDir other;
+        SingleInstance elsewhere(other.path());
+        QVERIFY(elsewhere.claim());
+    }
+
+    void aLockLeftByACrashDoesNotBlock()
+    {
+        QTemporaryDir home;
+        // A process that has ended stands in for a copy that crashed holding the lock.
+        QProcess gone;
+        gone.start("true");
+        QVERIFY(gone.waitForStarted());
+        const qint64 pid = gone.processId();
+        QVERIFY(gone.waitForFinished());
+        QFile lock(QDir(home.path()).filePath("olppp.lock"));
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        lock.write(QByteArray::number(pid) + "\nolppp\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+        lock.close();
+
+        SingleInstance next(home.path());
+        QVERIFY(next.claim());
+    }
+
+    void missingPretestDatabaseIsMadeFromTheTemplate()
+    {
+        FreshHome h;
+        h.session->deriveFolders();
+        QFile::remove(QString::fromStdString(h.session->paths.pretestDatabase));
+        QVERIFY(!fs::exists(h.session->paths.pretestDatabase));
+
+        StartupSequence startup(*h.session, h.messages);
+        QVERIFY(startup.prepare(nullptr));
+        QVERIFY(startup.createdDatabase());
+        QVERIFY(fs::exists(h.session->paths.pretestDatabase));
+        QVERIFY(startup.openDatabase(nullptr));
+        startup.loadTables(nullptr);
+        QCOMPARE(h.session->database.rowCount(), 0);
+        QVERIFY(h.session->scoringTables.has_value());
+        QCOMPARE(h.session->flow.mode, Mode::Pretest);
+        QVERIFY(h.messages.shown.empty());
+
+        // The next start finds it and leaves it alone.
+        h.session->close();
+        StartupSequence again(*h.session, h.messages);
+        QVERIFY(again.prepare(nullptr));
+        QVERIFY(!again.createdDatabase());
+    }
+
+    void dosDataIsOfferedOnceThenRenamed_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("No") << false;
+        QTest::newRow("Yes") << true;
+    }
+    void dosDataIsOfferedOnceThenRenamed()
+    {
+        QFETCH(bool, yes);
+        FreshHome h;
+        StartupSequence startup(*h.session, h.messages);
+        QVERIFY(startup.prepare(nullptr));
+        h.touch(h.session->paths.dosDatabase);
+        h.messages.answers.push_back(yes ? MsgAnswer::Yes : MsgAnswer::No);
+
+        startup.offerDosImport(nullptr);
+        QVERIFY(!h.messages.shown.empty());
+        const ShownMessage& q = h.messages.shown[0];
+        QCOMPARE(q.title, QString("OLP Pretest Data Found"));
+        QCOMPARE(q.text, QString("A previous OLP Pretest database from the DOS version has been detected.\n\n"
+                                 "Would you like to convert it for use with this Windows version?"));
+        QCOMPARE(q.icon, MsgIcon::Information);
+        QCOMPARE(q.buttons, MsgButtons::YesNo);
+        // A Yes is told that converting is not there yet; the data are kept either way.
+        QCOMPARE(h.messages.shown.size(), std::size_t(yes ? 2 : 1));
+        QVERIFY(!fs::exists(h.session->paths.dosDatabase));
+        QVERIFY(fs::exists(h.session->paths.dosBackup));
+
+        h.messages.clear();
+        startup.offerDosImport(nullptr);
+        QVERIFY(h.messages.shown.empty());
+    }
+
+    void anOlderDosBackupIsNotOverwritten()
+    {
+        FreshHome h;
+        StartupSequence startup(*h.session, h.messages);
+        QVERIFY(startup.prepare(nullptr));
+        h.touch(h.session->paths.dosDatabase);
+        h.touch(h.session->paths.dosBackup);
+        QFile backup(QString::fromStdString(h.session->paths.dosBackup));
+        QVERIFY(backup.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        backup.write("older backup");
+        backup.close();
+        h.messages.answers.push_back(MsgAnswer::No);
+
+        startup.offerDosImport(nullptr);
+        QVERIFY(fs::exists(h.session->paths.dosDatabase));
+        QVERIFY(backup.open(QIODevice::ReadOnly));
+        QCOMPARE(backup.readAll(), QByteArray("older backup"));
+        QCOMPARE(h.messages.shown.back().icon, MsgIcon::Warning);
+        QVERIFY(h.messages.lastText().contains("already exists"));
+    }
+
+    void databaseHeldElsewhereEndsTheProgram()
+    {
+        FreshHome h;
+        StartupSequence startup(*h.session, h.messages);
+        QVERIFY(startup.prepare(nullptr));
+        PretestDatabase holder;
+        holder.open(h.session->paths.pretestDatabase);
+
+        QVERIFY(!startup.openDatabase(nullptr));
+        QCOMPARE(h.messages.shown.size(), std::size_t(2));
+        QCOMPARE(h.messages.shown[0].text, QString(kMsgInsufficientPermissions));
+        QVERIFY(h.messages.shown[1].text.startsWith("Error 3051:"));
+    }
+
+    void otherDatabaseErrorsAreReportedAndStartUpGoesOn()
+    {
+        FreshHome h;
+        StartupSequence startup(*h.session, h.messages);
+        QVERIFY(startup.prepare(nullptr));
+        QFile db(QString::fromStdString(h.session->paths.pretestDatabase));
+        QVERIFY(db.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        db.write(QByteArray(4096, 'x')); // not a database
+        db.close();
+
+        QVERIFY(startup.openDatabase(nullptr));
+        QCOMPARE(h.messages.shown.size(), std::size_t(1));
+        QVERIFY(h.messages.lastText().startsWith("Error "));
+        QVERIFY(!h.session->database.isOpen());
+    }
+
+    void recordFileOverCapacityIsReportedNotFatal()
+    {
+        FreshHome h;
+        h.session->deriveFolders();
+        fs::create_directories(fs::path(h.session->paths.pretestFile).parent_path());
+        QFile file(QString::fromStdString(h.session->paths.pretestFile));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        for (int n = 1; n <= 52; ++n)
+            file.write(QByteArray::fromStdString(ClientRecord{}.toBytes()));
+        file.close();
+        StartupSequence startup(*h.session, h.messages);
+        QVERIFY(startup.prepare(nullptr));
+        QCOMPARE(h.messages.shown.size(), std::size_t(1));
+        QVERIFY(h.messages.lastText().contains("52"));
+        QCOMPARE(h.session->records.recordCount(), 0);
+    }
+
+    void brokenScoringTablesAreReported()
+    {
+        FreshHome h;
+        StartupSequence startup(*h.session, h.messages);
+        QVERIFY(startup.prepare(nullptr));
+        QVERIFY(startup.openDatabase(nullptr));
+        QVERIFY(QFile::remove(QDir(h.dir.path()).filePath("OLPPPCOM.TXT")));
+        startup.loadTables(nullptr);
+        QVERIFY(!h.session->scoringTables.has_value());
+        QCOMPARE(h.messages.shown.size(), std::size_t(1));
+        QVERIFY(h.messages.lastText().contains("OLPPPCOM.TXT"));
+    }
+
+    void splashRunsItsEffects()
+    {
+        TestHome home;
+        frmAbout splash(*home.services);
+        splash.setRevealStepInterval(1);
+        splash.setClosingStepInterval(5);
+        splash.showSplash();
+        QCOMPARE(splash.windowTitle(), QString("Initializing..."));
+        QVERIFY(splash.Splash());
+        QVERIFY(!splash.FadeDone());
+        splash.waitForFadeDone();
+        QVERIFY(splash.FadeDone());
+        QVERIFY(splash.isVisible());
+        splash.closeSplash();
+        QCOMPARE(splash.closingStepsRun(), frmAbout::kClosingSteps);
+        QVERIFY(!splash.isVisible());
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "TestStartup.moc"
