@@ -1,0 +1,676 @@
+#include "gui/intake/frmClientInfo.h"
+
+#include <algorithm>
+
+#include <QComboBox>
+#include <QDate>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "Error.h"
+#include "app/Session.h"
+#include "gui/app/AppServices.h"
+#include "gui/app/MenuRow.h"
+#include "gui/app/ScreenHelpers.h"
+#include "gui/intake/IntakeChecks.h"
+#include "util/Text.h"
+
+namespace olp::gui {
+
+namespace {
+
+const char* const kLabels[frmClientInfo::FieldCount] = {
+    "Client Name:", "SSN or ID#", "Age:", "Gender:", "Ethnicity/Race:", "Education:", "Marital Status:"};
+
+const char* const kHelp[frmClientInfo::FieldCount] = {
+    "Type client's name (up to 25 characters) or N for not available, then press Enter.",
+    "Type SSN or ID# up to 11 characters (letters and numbers are permitted), then press Enter.",
+    "Type age in years or N for not available, then press Enter.",
+    "Use up or down arrow keys to select gender or N/A for not available, then press Enter.",
+    "Use up or down arrow keys to select ethnicity/race or N/A for not available, then press Enter.",
+    "Use up or down arrow keys to select education level or N/A for not available, then press Enter.",
+    "Use up or down arrow keys to select marital status or N/A for not available, then press Enter."};
+
+const char* const kRefusals[frmClientInfo::FieldCount] = {
+    "Enter client's name. Press Enter to continue.",
+    "Enter Social Security Number or ID# up to 11 characters (letters and numbers are permitted). Press Enter to "
+    "continue.",
+    "Enter age of client in number of years. Press Enter to continue.",
+    "Press down arrow to select gender or N/A for not available. Press Enter to continue.",
+    "Press down arrow to select ethnicity. Press Enter to continue.",
+    "Press down arrow to select education level. Press Enter to continue.",
+    "Press down arrow key to select marital status. Press Enter to continue."};
+
+const char* const kOkHelp = "If information is correct press Enter or press Tab to change an entry.";
+const char* const kCancelHelp = "Cancel information input and return to Main Menu.";
+const char* const kDeletedHelp =
+    "Client name has been deleted. No further editing is permitted. Press Enter to continue.";
+const char* const kLimitHelp = "Exceeded limits of editing. No further editing is permitted. Press Enter to continue.";
+
+QString fromRecord(const std::string& cp1252)
+{
+    return QString::fromStdString(cp1252ToUtf8(trimmed(cp1252)));
+}
+
+// A stored code digit as a drop-down row; blank or out of range leaves the drop-down empty.
+int codeRow(const std::string& code, int rows)
+{
+    const std::string t = trimmed(code);
+    if (t.size() != 1 || t[0] < '0' || t[0] > '9')
+        return -1;
+    const int row = t[0] - '0';
+    return row < rows ? row : -1;
+}
+
+int digitValue(const std::string& text)
+{
+    const std::string t = trimmed(text);
+    return t.size() == 1 && t[0] >= '0' && t[0] <= '9' ? t[0] - '0' : 0;
+}
+
+std::string codeDigit(const QComboBox* combo)
+{
+    return combo->currentIndex() < 0 ? std::string(" ") : std::to_string(combo->currentIndex());
+}
+
+// The characters of a text that the record files cannot hold.
+QString unstorableCharacters(const QString& text)
+{
+    QString bad;
+    std::string out;
+    for (const uint cp : text.toUcs4()) {
+        const QString one = QString::fromUcs4(reinterpret_cast<const char32_t*>(&cp), 1);
+        if (!utf8ToCp1252(one.toStdString(), out) && !bad.contains(one))
+            bad += one;
+    }
+    return bad;
+}
+
+} // namespace
+
+frmClientInfo::frmClientInfo(AppServices& services, QWidget* parent)
+    : QDialog(parent), m_services(services), m_session(services.session)
+{
+    buildScreen();
+
+    frClient->setTitle(m_session.flow.mode == Mode::Posttest ? QStringLiteral("Posttest") : QStringLiteral("Pretest"));
+    m_remembered.fill(QString());
+    auto& records = m_session.records;
+    if (m_session.flow.mode == Mode::Pretest && !EditMode()) {
+        m_editCounter = 0;
+        m_nameDeleted = false;
+        // Scan review: the scanner left its values in the new client's entry.
+        if (ScanEditMode() && !records.isFull()) {
+            const ClientRecord& scanned = records.entry(records.recordCount() + 1);
+            txtName->setText(fromRecord(scanned.Name.str()));
+            txtSSN->setText(fromRecord(scanned.SSN.str()));
+            txtAge->setText(fromRecord(scanned.Age.str()));
+            cmbGender->setCurrentIndex(codeRow(scanned.Gender.str(), cmbGender->count()));
+            cmbRace->setCurrentIndex(codeRow(scanned.Race.str(), cmbRace->count()));
+            cmbEducation->setCurrentIndex(codeRow(scanned.Education.str(), cmbEducation->count()));
+            cmbMarital->setCurrentIndex(codeRow(scanned.Marital.str(), cmbMarital->count()));
+        }
+    } else {
+        RecordToScreen();
+    }
+}
+
+bool frmClientInfo::EditMode() const
+{
+    return m_session.records.EditMode;
+}
+
+bool frmClientInfo::ScanEditMode() const
+{
+    return m_session.records.ScanEditMode;
+}
+
+QString frmClientInfo::helpText(int field)
+{
+    return QString::fromLatin1(kHelp[field]);
+}
+
+QString frmClientInfo::refusalText(int field)
+{
+    return QString::fromLatin1(kRefusals[field]);
+}
+
+void frmClientInfo::buildScreen()
+{
+    setObjectName(QStringLiteral("frmClientInfo"));
+    setWindowTitle(QStringLiteral("Client Information"));
+    setModal(true);
+    resize(720, 520);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    m_frameHost = new QWidget(this);
+    m_frameHost->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_frameHost->installEventFilter(this);
+    outer->addWidget(m_frameHost, 1);
+    MsgPanel = makeStatusLine(this);
+    outer->addWidget(MsgPanel);
+
+    frClient = new QGroupBox(m_frameHost);
+    frClient->setObjectName(QStringLiteral("frClient"));
+    auto* frameLayout = new QVBoxLayout(frClient);
+    frameLayout->setContentsMargins(24, 20, 24, 16);
+    frameLayout->setSpacing(14);
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(14);
+    grid->setVerticalSpacing(10);
+    frameLayout->addLayout(grid);
+
+    txtName = new QLineEdit;
+    txtName->setMaxLength(25);
+    txtSSN = new QLineEdit;
+    txtSSN->setMaxLength(11);
+    // Typing is filtered key by key; the validator keeps pasted text to the same characters.
+    txtSSN->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z0-9-]*")), txtSSN));
+    txtAge = new QLineEdit;
+    txtAge->setMaxLength(2);
+    txtAge->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9Nn]*")), txtAge));
+    const QFontMetrics metrics(font());
+    txtName->setMinimumWidth(metrics.horizontalAdvance(QLatin1Char('M')) * 20);
+    txtSSN->setFixedWidth(metrics.horizontalAdvance(QLatin1Char('M')) * 10);
+    txtAge->setFixedWidth(metrics.horizontalAdvance(QLatin1Char('M')) * 3);
+
+    const auto makeCombo = [](const std::vector<std::string>& entries) {
+        auto* combo = new QComboBox;
+        for (const auto& text : entries)
+            combo->addItem(QString::fromStdString(text));
+        combo->setCurrentIndex(-1);
+        combo->setFocusPolicy(Qt::StrongFocus);
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        return combo;
+    };
+    const CodeTables& codes = m_session.codes;
+    cmbGender = makeCombo(codes.gender.entryTexts);
+    cmbRace = makeCombo(codes.race.entryTexts);
+    cmbEducation = makeCombo(codes.education.entryTexts);
+    cmbMarital = makeCombo(codes.marital.entryTexts);
+
+    m_fields = {txtName, txtSSN, txtAge, cmbGender, cmbRace, cmbEducation, cmbMarital};
+    const char* const names[FieldCount] = {"txtName", "txtSSN",       "txtAge",    "cmbGender",
+                                           "cmbRace", "cmbEducation", "cmbMarital"};
+    for (int i = 0; i < FieldCount; ++i) {
+        auto* label = new QLabel(QString::fromLatin1(kLabels[i]));
+        label->setObjectName(fieldLabelName(i));
+        label->setBuddy(m_fields[i]);
+        lblInfo[i] = label;
+        m_fields[i]->setObjectName(QString::fromLatin1(names[i]));
+        m_fields[i]->installEventFilter(this);
+        grid->addWidget(label, i, 0, Qt::AlignRight);
+        grid->addWidget(m_fields[i], i, 1, Qt::AlignLeft);
+    }
+    grid->setColumnStretch(1, 1);
+
+    m_menu = new MenuRow(MsgPanel, this);
+    m_menu->setSpaceActivates(true);
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(16);
+    buttons->addWidget(m_menu->addChoice(QStringLiteral("Information OK"), QString::fromLatin1(kOkHelp)));
+    buttons->addWidget(m_menu->addChoice(QStringLiteral("Cancel Input"), QString::fromLatin1(kCancelHelp)));
+    frameLayout->addLayout(buttons);
+    m_menu->cmdMenuChoice(0)->installEventFilter(this);
+    connect(m_menu, &MenuRow::chosen, this, [this](int index) {
+        if (index == 0)
+            InformationOK();
+        else
+            CancelInput();
+    });
+
+    QWidget* previous = nullptr;
+    for (QWidget* w : m_fields) {
+        if (previous)
+            setTabOrder(previous, w);
+        previous = w;
+    }
+    setTabOrder(previous, m_menu->cmdMenuChoice(0));
+    setTabOrder(m_menu->cmdMenuChoice(0), m_menu->cmdMenuChoice(1));
+
+    frClient->adjustSize();
+}
+
+void frmClientInfo::RecordToScreen()
+{
+    auto& records = m_session.records;
+    const bool newPosttest = m_session.flow.mode == Mode::Posttest && !EditMode();
+    const ClientRecord& source = newPosttest ? records.pretestCopy : records.current();
+    txtName->setText(fromRecord(source.Name.str()));
+    txtSSN->setText(fromRecord(source.SSN.str()));
+    txtAge->setText(fromRecord(source.Age.str()));
+    cmbGender->setCurrentIndex(codeRow(source.Gender.str(), cmbGender->count()));
+    cmbRace->setCurrentIndex(codeRow(source.Race.str(), cmbRace->count()));
+    cmbEducation->setCurrentIndex(codeRow(source.Education.str(), cmbEducation->count()));
+    cmbMarital->setCurrentIndex(codeRow(source.Marital.str(), cmbMarital->count()));
+    if (newPosttest) {
+        m_editCounter = 0;
+        m_nameDeleted = false;
+    } else {
+        m_nameDeleted = trimmed(source.NameDeleted.str()) == "1";
+        m_editCounter = digitValue(source.EditCount.str());
+    }
+    rememberValues(records.current());
+}
+
+void frmClientInfo::rememberValues(const ClientRecord& record)
+{
+    m_remembered[NameField] = fromRecord(record.Name.str());
+    m_remembered[IdField] = fromRecord(record.SSN.str());
+    m_remembered[AgeField] = fromRecord(record.Age.str());
+    const auto code = [](const auto& field, const QComboBox* combo) {
+        const int row = codeRow(field.str(), combo->count());
+        return row < 0 ? QString() : QString::number(row);
+    };
+    m_remembered[GenderField] = code(record.Gender, cmbGender);
+    m_remembered[RaceField] = code(record.Race, cmbRace);
+    m_remembered[EducationField] = code(record.Education, cmbEducation);
+    m_remembered[MaritalField] = code(record.Marital, cmbMarital);
+    m_storedEditCount = digitValue(record.EditCount.str());
+}
+
+bool frmClientInfo::RecordToDB(ClientRecord& record)
+{
+    std::string name, id, age;
+    if (!utf8ToCp1252(txtName->text().toStdString(), name) || !utf8ToCp1252(txtSSN->text().toStdString(), id) ||
+        !utf8ToCp1252(txtAge->text().trimmed().toStdString(), age))
+        return false;
+    record.Name = name;
+    record.SSN = id;
+    record.Age = age;
+    record.Gender = codeDigit(cmbGender);
+    record.Race = codeDigit(cmbRace);
+    record.Education = codeDigit(cmbEducation);
+    record.Marital = codeDigit(cmbMarital);
+    // An edit keeps the date the record was created; only a new record takes today's.
+    if (!EditMode())
+        record.TestDate = QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy")).toStdString();
+    record.TAdmin = m_session.flow.mode == Mode::Posttest ? "2" : "1";
+    record.EditCount = std::to_string(std::min(m_editCounter, 9));
+    return true;
+}
+
+void frmClientInfo::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    CenterForm(this);
+    // Activation may show message boxes; they wait until the screen is on view.
+    QTimer::singleShot(0, this, &frmClientInfo::activateScreen);
+}
+
+void frmClientInfo::activateScreen()
+{
+    placeMainFrame(frClient);
+    m_menu->ResetMenuHighlights();
+    if (m_session.flow.mode == Mode::Posttest || EditMode())
+        txtSSN->setEnabled(false);
+    if (EditMode() || ScanEditMode()) {
+        HighlightFieldLabel(this, -1);
+        m_menu->setFocusTo(0);
+    } else {
+        txtName->setFocus(Qt::OtherFocusReason);
+    }
+    if (m_nameDeleted) {
+        m_services.messages.show(this, QStringLiteral("Name Deleted"),
+                                 QStringLiteral("This client's name has been deleted.\nEditing this information is "
+                                                "no longer permitted."),
+                                 MsgIcon::Information);
+        lockFields();
+    } else if (m_editCounter >= kEditLimit) {
+        showEditLimit();
+        lockFields();
+    }
+}
+
+void frmClientInfo::keyPressEvent(QKeyEvent* event)
+{
+    // Escape does not close this screen, and Enter belongs to the fields and buttons.
+    switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        event->accept();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+void frmClientInfo::reject()
+{
+    // The window's close button: the same as "Cancel Input".
+    CancelInput();
+}
+
+int frmClientInfo::fieldIndex(const QObject* object) const
+{
+    for (int i = 0; i < FieldCount; ++i) {
+        if (m_fields[static_cast<std::size_t>(i)] == object)
+            return i;
+    }
+    return -1;
+}
+
+bool frmClientInfo::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!m_menu) // still being built
+        return QDialog::eventFilter(watched, event);
+    if (watched == m_frameHost && event->type() == QEvent::Resize) {
+        placeMainFrame(frClient);
+        return false;
+    }
+    if (watched == m_menu->cmdMenuChoice(0) && event->type() == QEvent::FocusOut) {
+        if (m_nameDeleted)
+            MsgPanel->setText(QString::fromLatin1(kDeletedHelp));
+        else if (m_editCounter >= kEditLimit)
+            MsgPanel->setText(QString::fromLatin1(kLimitHelp));
+        else
+            MsgPanel->setText(QString::fromLatin1(kOkHelp));
+        return false;
+    }
+    const int index = fieldIndex(watched);
+    if (index < 0)
+        return QDialog::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+            enterField(index);
+        break;
+    case QEvent::FocusOut: {
+        // A message box or the drop-down's list taking the focus is not leaving the field.
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            leaveField(index);
+        break;
+    }
+    case QEvent::KeyPress:
+        return keyInField(index, static_cast<QKeyEvent*>(event));
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+QString frmClientInfo::fieldValue(int index) const
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(field(index)))
+        return edit->text();
+    const int row = static_cast<QComboBox*>(field(index))->currentIndex();
+    return row < 0 ? QString() : QString::number(row);
+}
+
+void frmClientInfo::enterField(int index)
+{
+    SelectAllText(field(index));
+    HighlightFieldLabel(this, index);
+    MsgPanel->setText(helpText(index));
+}
+
+void frmClientInfo::leaveField(int index)
+{
+    HighlightFieldLabel(this, -1);
+    if (m_locked || !field(index)->isEnabled())
+        return;
+    if (!EditMode()) {
+        if (index == IdField && m_session.flow.mode == Mode::Pretest && idIsInUse(txtSSN->text()))
+            refuseDuplicateId();
+        return;
+    }
+    countEdit(index);
+}
+
+bool frmClientInfo::keyInField(int index, QKeyEvent* event)
+{
+    const auto mods = event->modifiers() & ~Qt::KeypadModifier;
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && mods == Qt::NoModifier) {
+        if (checkField(index))
+            moveOn(index);
+        return true;
+    }
+    // Shortcut keys (copy, paste, undo) keep their usual meaning; pasted text meets the validators.
+    if (mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const auto typed = typedCharacter(event);
+    if (!typed)
+        return false;
+    const QChar c = *typed;
+    switch (index) {
+    case NameField:
+        return false;
+    case IdField:
+        if (c == u'\b' || isIdCharacter(c))
+            return false;
+        m_services.messages.beep();
+        return true;
+    case AgeField:
+        if ((c >= u'0' && c <= u'9') || c == u'N' || c == u'n')
+            return false;
+        txtAge->clear();
+        m_services.messages.beep();
+        return true;
+    default: {
+        auto* combo = static_cast<QComboBox*>(field(index));
+        if (c >= u'0' && c <= u'9' && c.unicode() - u'0' < combo->count()) {
+            combo->setCurrentIndex(c.unicode() - u'0');
+        } else if (c == u'N' || c == u'n') {
+            combo->setCurrentIndex(0);
+        } else {
+            combo->setCurrentIndex(-1);
+            m_services.messages.beep();
+        }
+        return true;
+    }
+    }
+}
+
+bool frmClientInfo::checkField(int index)
+{
+    switch (index) {
+    case NameField: {
+        const QString name = txtName->text();
+        if (name.trimmed().isEmpty()) {
+            refuseField(index, refusalText(index));
+            return false;
+        }
+        const QString bad = unstorableCharacters(name);
+        if (!bad.isEmpty()) {
+            refuseField(index, QStringLiteral("The name holds characters that cannot be stored: %1\nType the name "
+                                              "with letters of the Western European alphabets, digits and common "
+                                              "punctuation only. Press Enter to continue.")
+                                   .arg(bad));
+            return false;
+        }
+        return true;
+    }
+    case IdField:
+        if (idAccepted(txtSSN->text()))
+            return true;
+        refuseField(index, refusalText(index));
+        return false;
+    case AgeField:
+        if (ageAccepted(txtAge->text())) {
+            if (isNotAvailable(txtAge->text()))
+                txtAge->setText(QStringLiteral("N"));
+            return true;
+        }
+        txtAge->clear();
+        refuseField(index, refusalText(index));
+        return false;
+    default:
+        if (static_cast<QComboBox*>(field(index))->currentIndex() >= 0)
+            return true;
+        refuseField(index, refusalText(index));
+        return false;
+    }
+}
+
+void frmClientInfo::refuseField(int index, const QString& text)
+{
+    m_services.messages.beep();
+    m_services.messages.show(this, QString(), text, MsgIcon::Critical, MsgButtons::Ok);
+    field(index)->setFocus(Qt::OtherFocusReason);
+    SelectAllText(field(index));
+}
+
+void frmClientInfo::moveOn(int index)
+{
+    for (int next = index + 1; next < FieldCount; ++next) {
+        if (field(next)->isEnabled()) {
+            field(next)->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+    m_menu->setFocusTo(0);
+}
+
+bool frmClientInfo::idIsInUse(const QString& id)
+{
+    const std::string wanted = id.trimmed().toStdString();
+    PretestDatabase& database = m_session.database;
+    if (wanted.empty() || !database.isOpen() || database.rowCount() <= 0)
+        return false;
+    try {
+        for (const PretestRow& row : database.rows()) {
+            if (trimmed(row.record.SSN.str()) == wanted)
+                return true;
+        }
+    } catch (const Error& e) {
+        m_services.messages.show(this, QStringLiteral("Database Error"),
+                                 QStringLiteral("The pretest database could not be read to check the ID "
+                                                "Number:\n%1")
+                                     .arg(QString::fromStdString(e.text())),
+                                 MsgIcon::Critical);
+    }
+    return false;
+}
+
+void frmClientInfo::refuseDuplicateId()
+{
+    m_services.messages.show(this, QStringLiteral("Database Error"),
+                             QStringLiteral("ID Number already exists.\nYou must enter a unique ID Number for each "
+                                            "client.\nRe-enter another ID Number for this client."),
+                             MsgIcon::Information);
+    txtSSN->clear();
+    txtSSN->setFocus(Qt::OtherFocusReason);
+}
+
+void frmClientInfo::countEdit(int index)
+{
+    if (m_editCounter >= kEditLimit)
+        return;
+    const QString now = fieldValue(index).trimmed();
+    if (now.compare(m_remembered[static_cast<std::size_t>(index)].trimmed(), Qt::CaseInsensitive) == 0)
+        return;
+    ++m_editCounter;
+    if (m_editCounter >= kEditLimit) {
+        m_editCounter = kEditLimit;
+        showEditLimit();
+        lockFields();
+        return;
+    }
+    // A further change of the same field counts again.
+    m_remembered[static_cast<std::size_t>(index)] = now;
+}
+
+void frmClientInfo::lockFields()
+{
+    m_locked = true;
+    for (QWidget* w : m_fields)
+        w->setEnabled(false);
+    m_menu->setFocusTo(0);
+}
+
+void frmClientInfo::showEditLimit()
+{
+    m_services.messages.show(this, QStringLiteral("Edit Limit Reached"),
+                             QStringLiteral("This client's information has been edited\n3 times already. Further "
+                                            "editing of this\ninformation is no longer permitted."),
+                             MsgIcon::Information);
+}
+
+void frmClientInfo::InformationOK()
+{
+    for (int i = 0; i < FieldCount; ++i) {
+        if (field(i)->isEnabled() && !checkField(i))
+            return;
+    }
+    auto& records = m_session.records;
+    // Leaving the ID field checks it too, but a scanned ID may never have had the focus.
+    if (!EditMode() && m_session.flow.mode == Mode::Pretest && txtSSN->isEnabled() && idIsInUse(txtSSN->text())) {
+        refuseDuplicateId();
+        return;
+    }
+
+    if (EditMode()) {
+        const ClientRecord& stored = records.current();
+        const bool changed = txtName->text().trimmed() != fromRecord(stored.Name.str()) ||
+                             txtSSN->text().trimmed() != fromRecord(stored.SSN.str()) ||
+                             txtAge->text().trimmed() != fromRecord(stored.Age.str()) ||
+                             cmbGender->currentIndex() != codeRow(stored.Gender.str(), cmbGender->count()) ||
+                             cmbRace->currentIndex() != codeRow(stored.Race.str(), cmbRace->count()) ||
+                             cmbEducation->currentIndex() != codeRow(stored.Education.str(), cmbEducation->count()) ||
+                             cmbMarital->currentIndex() != codeRow(stored.Marital.str(), cmbMarital->count());
+        if (!changed || (!ScanEditMode() && m_storedEditCount >= kEditLimit)) {
+            m_session.flow.continueFlag = true;
+            accept();
+            return;
+        }
+        const ClientRecord before = stored;
+        ClientRecord updated = stored;
+        if (!RecordToDB(updated))
+            return;
+        records.current() = updated;
+        try {
+            records.SaveClientRecord(records.currentRecord());
+        } catch (const Error& e) {
+            // The save leaves the file and the pretest row as they were; so does the list.
+            records.current() = before;
+            m_services.messages.show(this, QStringLiteral("Client Information"),
+                                     QStringLiteral("The client's information could not be saved:\n%1")
+                                         .arg(QString::fromStdString(e.text())),
+                                     MsgIcon::Critical);
+            return;
+        }
+        m_session.flow.continueFlag = true;
+        accept();
+        return;
+    }
+
+    const std::string refusal = records.addRefusal();
+    if (!refusal.empty()) {
+        m_services.messages.show(this, QStringLiteral("Client Information"), QString::fromStdString(refusal),
+                                 MsgIcon::Critical);
+        return;
+    }
+    const int entry = records.recordCount() + 1;
+    ClientRecord fresh = records.entry(entry);
+    fresh.Responses = std::string(kItemCount, '0');
+    fresh.NameDeleted = "0";
+    if (!RecordToDB(fresh))
+        return;
+    records.entry(entry) = fresh;
+    records.setCurrentRecord(entry);
+    m_session.flow.continueFlag = true;
+    accept();
+}
+
+void frmClientInfo::CancelInput()
+{
+    m_session.flow.continueFlag = false;
+    QDialog::reject();
+}
+
+} // namespace olp::gui

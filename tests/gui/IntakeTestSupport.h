@@ -1,0 +1,101 @@
+#pragma once
+
+// Pieces shared by the client information and court history tests: stored clients,
+// what the record file and ClientTable hold, and driving a screen from the keyboard.
+
+#include <QApplication>
+#include <QDialog>
+#include <QTest>
+#include <string>
+#include <vector>
+
+#include "GuiTestSupport.h"
+#include "records/RecordFile.h"
+
+namespace olp::gui::test {
+
+inline ClientRecord makeClient(const std::string& name, const std::string& id)
+{
+    ClientRecord r;
+    r.Name = name;
+    r.SSN = id;
+    r.Age = "35";
+    r.Gender = "1";
+    r.Race = "2";
+    r.Education = "4";
+    r.Marital = "1";
+    r.TestDate = "01/15/2024";
+    r.TAdmin = "1";
+    r.FirstConviction = "19";
+    r.TotalArrests = "3";
+    r.DomesticArrests = "0";
+    r.AlcoholArrests = "2";
+    r.DrugArrests = "N";
+    r.AssaultArrests = "1";
+    r.Responses = std::string(kItemCount, '2');
+    r.EditCount = "0";
+    r.NameDeleted = "0";
+    return r;
+}
+
+// Stores a client the way a finished new test does: record file, ClientTable, counted.
+inline void storeClient(Session& session, const ClientRecord& record)
+{
+    auto& records = session.records;
+    const bool edit = records.EditMode;
+    records.EditMode = false;
+    const int n = records.recordCount() + 1;
+    records.entry(n) = record;
+    records.SaveClientRecord(n);
+    records.CommitNewRecord();
+    records.EditMode = edit;
+}
+
+inline std::vector<ClientRecord> fileRecords(Session& session)
+{
+    return RecordFile(session.records.recordFilePath()).readAll();
+}
+
+inline std::vector<ClientRecord> tableRecords(Session& session)
+{
+    std::vector<ClientRecord> out;
+    for (const auto& row : session.database.rows())
+        out.push_back(row.record);
+    return out;
+}
+
+// Shows a screen and lets its activation run.
+inline bool showScreen(QDialog& screen)
+{
+    screen.show();
+    if (!QTest::qWaitForWindowActive(&screen))
+        return false;
+    QCoreApplication::processEvents();
+    return true;
+}
+
+inline QWidget* focused()
+{
+    return QApplication::focusWidget();
+}
+
+// Types into whatever has the focus, as a user at the keyboard would.
+inline void typeText(const QString& text)
+{
+    QTest::keyClicks(focused(), text);
+}
+
+inline void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(focused(), key, modifiers);
+}
+
+inline QStringList shownTexts(const RecordingMessages& messages)
+{
+    QStringList texts;
+    for (const auto& m : messages.shown)
+        texts << m.text;
+    return texts;
+}
+
+} // namespace olp::gui::test
