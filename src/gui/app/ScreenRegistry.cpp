@@ -7,6 +7,8 @@
 #include "gui/app/frmAbout.h"
 #include "gui/app/frmSelectEntryMethod.h"
 #include "gui/app/frmTypeTest.h"
+#include "gui/intake/frmClientInfo.h"
+#include "gui/intake/frmCourtHistory.h"
 
 namespace olp::gui {
 
@@ -16,6 +18,8 @@ void registerScreens(ModalScreenOpener& opener)
     opener.registerScreen(ScreenId::TypeTest, [](AppServices& s, QWidget* p) { return new frmTypeTest(s, p); });
     opener.registerScreen(ScreenId::SelectEntryMethod,
                           [](AppServices& s, QWidget* p) { return new frmSelectEntryMethod(s, p); });
+    opener.registerScreen(ScreenId::ClientInfo, [](AppServices& s, QWidget* p) { return new frmClientInfo(s, p); });
+    opener.registerScreen(ScreenId::CourtHistory, [](AppServices& s, QWidget* p) { return new frmCourtHistory(s, p); });
 }
 
 QString screenTitle(ScreenId id)
