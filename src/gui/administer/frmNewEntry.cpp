@@ -1,0 +1,442 @@
+#include "gui/administer/frmNewEntry.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "Error.h"
+#include "gui/administer/AnswerGrid.h"
+#include "gui/administer/AnswerType.h"
+#include "gui/app/AppServices.h"
+#include "records/ClientRecord.h"
+
+namespace olp::gui {
+
+namespace {
+
+constexpr int kSave = 0;
+constexpr int kCancel = 1;
+constexpr int kGridGapTwips = 200;
+
+const char* const kSaveHelp = "SAVE data, close this window and return to Main Menu";
+const char* const kCancelHelp = "DISCARD data, close this window and return to Main Menu";
+
+} // namespace
+
+frmNewEntry::frmNewEntry(AppServices& services, QWidget* parent) : QDialog(parent), m_services(services)
+{
+    LoadForm();
+    ActivateForm();
+}
+
+void frmNewEntry::LoadForm()
+{
+    setWindowTitle(QStringLiteral("Client Responses"));
+
+    const ClientRecord& record = m_services.session.records.current();
+    QString heading = QString::fromStdString(cp1252ToUtf8(trimmed(record.Name.str())));
+    if (record.TAdmin == "1")
+        heading += QStringLiteral(" Pre-Test");
+    else if (record.TAdmin == "2")
+        heading += QStringLiteral(" Post-Test");
+    lblClientName = new QLabel(heading, this);
+    lblClientName->setAlignment(Qt::AlignCenter);
+    QFont headingFont = lblClientName->font();
+    headingFont.setBold(true);
+    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.3);
+    lblClientName->setFont(headingFont);
+
+    frEntry = new QFrame(this);
+    frEntry->setFrameShape(QFrame::NoFrame);
+
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->addStretch(1);
+    const std::array<const char*, 2> captions = {"Save", "Cancel"};
+    for (int i = 0; i < 2; ++i) {
+        sspMenuChoice[i] = new QFrame(this);
+        sspMenuChoice[i]->setFrameShape(QFrame::Panel);
+        sspMenuChoice[i]->setFrameShadow(QFrame::Raised);
+        sspMenuChoice[i]->setAutoFillBackground(true);
+        auto* panelLayout = new QHBoxLayout(sspMenuChoice[i]);
+        panelLayout->setContentsMargins(6, 6, 6, 6);
+        cmdMenuChoice[i] = new QPushButton(QString::fromLatin1(captions[i]), sspMenuChoice[i]);
+        cmdMenuChoice[i]->setAutoDefault(false);
+        cmdMenuChoice[i]->setDefault(false);
+        cmdMenuChoice[i]->setMinimumWidth(120);
+        cmdMenuChoice[i]->installEventFilter(this);
+        panelLayout->addWidget(cmdMenuChoice[i]);
+        buttonRow->addWidget(sspMenuChoice[i]);
+        if (i == 0)
+            buttonRow->addSpacing(40);
+    }
+    buttonRow->addStretch(1);
+    connect(cmdMenuChoice[kSave], &QPushButton::clicked, this, &frmNewEntry::SaveResponses);
+    connect(cmdMenuChoice[kCancel], &QPushButton::clicked, this, &frmNewEntry::CancelResponses);
+
+    MsgPanel = new QLabel(this);
+    MsgPanel->setFrameShape(QFrame::Panel);
+    MsgPanel->setFrameShadow(QFrame::Sunken);
+    MsgPanel->setMinimumHeight(MsgPanel->fontMetrics().height() + 8);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lblClientName);
+    layout->addSpacing(6);
+    layout->addWidget(frEntry, 0, Qt::AlignHCenter);
+    layout->addSpacing(10);
+    layout->addLayout(buttonRow);
+    layout->addSpacing(6);
+    layout->addWidget(MsgPanel);
+}
+
+void frmNewEntry::ActivateForm()
+{
+    m_initialising = true;
+    frEntry->hide();
+    SetButtonsEnabled(false);
+    cmdMenuChoice[kCancel]->setEnabled(true);
+    try {
+        BuildGrids();
+    } catch (const Error& e) {
+        m_loadError = QString::fromStdString(e.text());
+    }
+    if (!m_loadError.isEmpty()) {
+        // Without grids nothing can be keyed; Cancel stays the way out.
+        m_initialising = false;
+        return;
+    }
+
+    m_buffer.assign(kItemCount, '0');
+    const std::string& responses = m_services.session.records.current().Responses.str();
+    std::copy_n(responses.begin(), std::min<std::size_t>(responses.size(), kItemCount), m_buffer.begin());
+    PaintGrids();
+    PlaceGrids();
+
+    QWidget* previous = nullptr;
+    for (AnswerGrid* grid : grdResponses) {
+        if (previous)
+            setTabOrder(previous, grid);
+        previous = grid;
+    }
+    setTabOrder(previous, cmdMenuChoice[kSave]);
+    setTabOrder(cmdMenuChoice[kSave], cmdMenuChoice[kCancel]);
+
+    m_currentGrid = 0;
+    grdResponses[0]->setCurrentRow(1);
+    m_initialising = false;
+    m_busy = false;
+    SetButtonsEnabled(true);
+    frEntry->show();
+    EnterGrid(0, 1);
+}
+
+void frmNewEntry::BuildGrids()
+{
+    const std::string& bank = m_services.session.paths.questionBank;
+    const std::vector<AnswerFormRow> rows = readAnswerFormRows(bank);
+    if (rows.empty())
+        throw Error("The question bank " + bank + " lists no items in its English table.", bank);
+    for (const AnswerFormRow& row : rows) {
+        // An item number outside the sheet has no place in the response string.
+        if (row.ID < 1 || row.ID > kItemCount)
+            throw Error("The question bank " + bank + " lists item " + std::to_string(row.ID) +
+                            " in its English table; items are numbered 1 to " + std::to_string(kItemCount) + ".",
+                        bank);
+        gridForType(AnswerType::fromAnswer2(row.Answer2))->addItem(row.ID);
+    }
+}
+
+AnswerGrid* frmNewEntry::gridForType(int type)
+{
+    for (AnswerGrid* grid : grdResponses)
+        if (grid->answerType() == type)
+            return grid;
+    auto* grid = new AnswerGrid(type, &m_buffer, frEntry);
+    grid->hide();
+    auto* label = new QLabel(QStringLiteral("Section %1").arg(grdResponses.size() + 1), frEntry);
+    label->setAlignment(Qt::AlignCenter);
+    label->hide();
+    connect(grid, &AnswerGrid::keyPressed, this, &frmNewEntry::GridKeyPress);
+    connect(grid, &AnswerGrid::focusEntered, this, &frmNewEntry::GridGotFocus);
+    connect(grid, &AnswerGrid::focusLeft, this, &frmNewEntry::GridLostFocus);
+    connect(grid, &AnswerGrid::rowClicked, this, &frmNewEntry::GridRowClicked);
+    grdResponses.push_back(grid);
+    lblSection.push_back(label);
+    return grid;
+}
+
+void frmNewEntry::PaintGrids()
+{
+    for (AnswerGrid* grid : grdResponses) {
+        grid->clearHighlight();
+        grid->setCurrentRow(1);
+        grid->viewport()->update();
+    }
+}
+
+void frmNewEntry::PlaceGrids()
+{
+    // Grids side by side, a gap of 200 twips between them and at either end; the
+    // frame is as wide as the group, so centring the frame centres the group.
+    AnswerGrid* first = grdResponses.front();
+    const int gap = first->twips(kGridGapTwips);
+    const int labelHeight = lblSection.front()->sizeHint().height();
+    int x = gap;
+    int height = 0;
+    for (std::size_t i = 0; i < grdResponses.size(); ++i) {
+        AnswerGrid* grid = grdResponses[i];
+        QLabel* label = lblSection[i];
+        label->setGeometry(x, 0, grid->width(), labelHeight);
+        grid->move(x, labelHeight);
+        x += grid->width() + gap;
+        height = std::max(height, labelHeight + grid->height());
+        grid->show();
+        label->show();
+    }
+    frEntry->setFixedSize(x, height + 2);
+}
+
+int frmNewEntry::indexOf(const AnswerGrid* grid) const
+{
+    const auto it = std::find(grdResponses.begin(), grdResponses.end(), grid);
+    return it == grdResponses.end() ? -1 : static_cast<int>(it - grdResponses.begin());
+}
+
+void frmNewEntry::EnterGrid(int g, int row)
+{
+    AnswerGrid* grid = grdResponses[static_cast<std::size_t>(g)];
+    grid->setCurrentRow(row);
+    m_currentGrid = g;
+    grid->setFocus(Qt::OtherFocusReason);
+    // The focus-in handler does the same once the window is active; doing it here
+    // keeps the cursor right while it is not (a screen still opening).
+    GridGotFocus(grid);
+}
+
+void frmNewEntry::GridGotFocus(AnswerGrid* grid)
+{
+    const int g = indexOf(grid);
+    if (g < 0)
+        return;
+    m_currentGrid = g;
+    if (m_initialising || !cmdMenuChoice[kSave]->isEnabled()) {
+        MsgPanel->clear();
+        return;
+    }
+    MsgPanel->setText(QString::fromLatin1(AnswerType::legend(grid->answerType())));
+    grid->highlightRow(grid->currentRow());
+}
+
+void frmNewEntry::GridLostFocus(AnswerGrid* grid)
+{
+    // The grid keeps its current row, which is where it continues on return.
+    grid->clearHighlight();
+}
+
+void frmNewEntry::GridRowClicked(AnswerGrid* grid, int row)
+{
+    grid->setCurrentRow(row);
+    if (!m_initialising)
+        grid->highlightRow(row);
+}
+
+void frmNewEntry::GridKeyPress(AnswerGrid* grid, QKeyEvent* event)
+{
+    const int g = indexOf(grid);
+    if (g < 0 || m_initialising || m_closing)
+        return;
+    const int row = grid->currentRow();
+    switch (event->key()) {
+    case Qt::Key_Down:
+        if (row < grid->rowCount()) {
+            grid->setCurrentRow(row + 1);
+            grid->highlightRow(row + 1);
+        } else {
+            AdvanceStep(g, false);
+        }
+        return;
+    case Qt::Key_Up:
+        if (row > 1) {
+            grid->setCurrentRow(row - 1);
+            grid->highlightRow(row - 1);
+        } else if (g > 0) {
+            grid->clearHighlight();
+            EnterGrid(g - 1, grdResponses[static_cast<std::size_t>(g - 1)]->rowCount());
+        } else {
+            m_services.messages.beep();
+        }
+        return;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        return;
+    default:
+        break;
+    }
+    const QString text = event->text();
+    if (text.isEmpty())
+        return; // a key that types nothing (Shift, F1, Page Down): not an answer
+    const QChar c = text.at(0);
+    if (text.size() == 1 && c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+        const int digit = c.unicode() - '0';
+        if (digit <= AnswerType::highestDigit(grid->answerType())) {
+            AcceptDigit(g, digit);
+            return;
+        }
+    }
+    m_services.messages.beep();
+}
+
+void frmNewEntry::AcceptDigit(int g, int digit)
+{
+    AnswerGrid* grid = grdResponses[static_cast<std::size_t>(g)];
+    const int row = grid->currentRow();
+    m_buffer[static_cast<std::size_t>(grid->itemAt(row) - 1)] = static_cast<char>('0' + digit);
+    grid->refreshRow(row);
+    AdvanceStep(g, true);
+}
+
+void frmNewEntry::AdvanceStep(int g, bool moveDown)
+{
+    if (m_busy)
+        return;
+    m_busy = true;
+    AnswerGrid* grid = grdResponses[static_cast<std::size_t>(g)];
+    const int row = grid->currentRow();
+    const bool lastRow = row == grid->rowCount();
+    const bool lastGrid = g == static_cast<int>(grdResponses.size()) - 1;
+    if (lastRow && !lastGrid) {
+        grid->clearHighlight();
+        EnterGrid(g + 1, 1);
+    } else if (lastRow && lastGrid && grid->highlightedRow() == row) {
+        // The end of the sheet: the cursor stays on the last item.
+        grid->highlightRow(row);
+        m_services.messages.beep();
+    } else {
+        if (moveDown && !lastRow)
+            grid->setCurrentRow(row + 1);
+        grid->highlightRow(grid->currentRow());
+    }
+    m_busy = false;
+}
+
+bool frmNewEntry::eventFilter(QObject* watched, QEvent* event)
+{
+    for (int i = 0; i < 2; ++i) {
+        if (watched != cmdMenuChoice[i])
+            continue;
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            return ButtonKeyPress(i, static_cast<QKeyEvent*>(event));
+        case QEvent::KeyRelease: {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            return key != Qt::Key_Space;
+        }
+        case QEvent::FocusIn:
+            MsgPanel->setText(QString::fromLatin1(i == kSave ? kSaveHelp : kCancelHelp));
+            break;
+        case QEvent::FocusOut:
+            MsgPanel->clear();
+            break;
+        default:
+            break;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool frmNewEntry::ButtonKeyPress(int index, QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Space:
+        return false;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (cmdMenuChoice[index]->isEnabled())
+            cmdMenuChoice[index]->click();
+        return true;
+    default:
+        return true; // every other key is swallowed on the buttons
+    }
+}
+
+void frmNewEntry::SetButtonsEnabled(bool enabled)
+{
+    for (QPushButton* button : cmdMenuChoice)
+        button->setEnabled(enabled);
+}
+
+void frmNewEntry::SaveResponses()
+{
+    if (m_closing || !m_loadError.isEmpty())
+        return;
+    SetButtonsEnabled(false);
+    MsgPanel->clear();
+    RecordStore& store = m_services.session.records;
+    ClientRecord& record = store.current();
+    const FixedText<kItemCount> before = record.Responses;
+    record.Responses = m_buffer;
+    try {
+        store.SaveClientRecord(store.currentRecord());
+        if (!store.EditMode)
+            store.CommitNewRecord();
+    } catch (const std::exception& e) {
+        // Nothing is lost: the keyed answers stay on the screen for another try.
+        record.Responses = before;
+        const Error* error = dynamic_cast<const Error*>(&e);
+        m_services.messages.show(this, windowTitle(),
+                                 QStringLiteral("The answers could not be saved.\n%1\n\nCorrect the cause and "
+                                                "choose Save again, or choose Cancel.")
+                                     .arg(QString::fromStdString(error ? error->text() : std::string(e.what()))),
+                                 MsgIcon::Critical);
+        SetButtonsEnabled(true);
+        cmdMenuChoice[kSave]->setFocus();
+        return;
+    }
+    m_services.session.flow.continueFlag = true;
+    m_closing = true;
+    accept();
+}
+
+void frmNewEntry::CancelResponses()
+{
+    if (m_closing)
+        return;
+    SetButtonsEnabled(false);
+    RecordStore& store = m_services.session.records;
+    if (!store.EditMode)
+        store.ClearCurrentRecord();
+    m_services.session.flow.continueFlag = false;
+    m_closing = true;
+    QDialog::reject();
+}
+
+void frmNewEntry::reject()
+{
+    CancelResponses();
+}
+
+void frmNewEntry::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!m_loadError.isEmpty() && !m_loadErrorReported) {
+        m_loadErrorReported = true;
+        QTimer::singleShot(0, this, &frmNewEntry::ReportLoadError);
+    }
+}
+
+void frmNewEntry::ReportLoadError()
+{
+    m_services.messages.show(this, windowTitle(),
+                             m_loadError + QStringLiteral("\nThe answers cannot be entered until the question bank "
+                                                          "is restored."),
+                             MsgIcon::Critical);
+    CancelResponses();
+}
+
+} // namespace olp::gui

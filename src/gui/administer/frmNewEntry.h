@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QDialog>
+#include <array>
+#include <string>
+#include <vector>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class QKeyEvent;
+
+namespace olp::gui {
+
+class AnswerGrid;
+class AppServices;
+
+// "Client Responses": keys a client's 147 answers from a paper answer sheet into one
+// grid per answer form, or reviews answers entered or scanned before. Opened for the
+// current record with EditMode and ScanEditMode set by the caller; Save stores the
+// answers, Cancel drops them (and blanks a new client's record).
+class frmNewEntry : public QDialog
+{
+    Q_OBJECT
+
+public:
+    frmNewEntry(AppServices& services, QWidget* parent = nullptr);
+
+    // The grid that holds the entry cursor.
+    int currentGrid() const { return m_currentGrid; }
+    // The 147 answer characters as keyed so far.
+    const std::string& answerBuffer() const { return m_buffer; }
+    // Why the grids could not be built; empty when they were.
+    const QString& loadError() const { return m_loadError; }
+
+    std::vector<AnswerGrid*> grdResponses;
+    std::vector<QLabel*> lblSection;
+    QLabel* lblClientName = nullptr;
+    QFrame* frEntry = nullptr;
+    QLabel* MsgPanel = nullptr;
+    std::array<QPushButton*, 2> cmdMenuChoice{};
+    std::array<QFrame*, 2> sspMenuChoice{};
+
+public slots:
+    // Closing the window any other way than Save counts as Cancel.
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void LoadForm();
+    void ActivateForm();
+    void BuildGrids();
+    AnswerGrid* gridForType(int type);
+    void PaintGrids();
+    void PlaceGrids();
+
+    void GridKeyPress(AnswerGrid* grid, QKeyEvent* event);
+    void AcceptDigit(int g, int digit);
+    void AdvanceStep(int g, bool moveDown);
+    void EnterGrid(int g, int row);
+    void GridGotFocus(AnswerGrid* grid);
+    void GridLostFocus(AnswerGrid* grid);
+    void GridRowClicked(AnswerGrid* grid, int row);
+    int indexOf(const AnswerGrid* grid) const;
+
+    bool ButtonKeyPress(int index, QKeyEvent* event);
+    void SetButtonsEnabled(bool enabled);
+    void SaveResponses();
+    void CancelResponses();
+    void ReportLoadError();
+
+    AppServices& m_services;
+    std::string m_buffer;
+    int m_currentGrid = 0;
+    bool m_busy = false;
+    bool m_initialising = true;
+    bool m_closing = false;
+    bool m_loadErrorReported = false;
+    QString m_loadError;
+};
+
+} // namespace olp::gui
