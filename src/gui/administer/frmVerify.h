@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QDialog>
+#include <string>
+#include <vector>
+
+class QGroupBox;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace olp::gui {
+
+class AppServices;
+
+// "Test Data Input Verification": double entry of the current record's answers. The
+// 147 answers are keyed a second time, compared with the stored ones, and only the
+// items that differ are keyed a third time; the second entry, so corrected, replaces
+// the stored answers. Cancel stores nothing.
+class frmVerify : public QDialog
+{
+    Q_OBJECT
+
+public:
+    frmVerify(AppServices& services, QWidget* parent = nullptr);
+
+    bool correcting() const { return m_correcting; }
+    // Index into the visit list, from 1.
+    int position() const { return m_position; }
+    const std::vector<int>& visitList() const { return m_visitList; }
+    const std::string& secondEntry() const { return m_secondEntry; }
+
+    QGroupBox* fraVerify = nullptr;
+    QGroupBox* fraCurQuestion = nullptr;
+    QGroupBox* fraPrevQuestion = nullptr;
+    QLabel* lblCurQuestion = nullptr;
+    QLineEdit* txtCurQuestion = nullptr;
+    QLabel* lblPrevQuestion = nullptr;
+    QLineEdit* txtPrevQuestion = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QLabel* pnlMessage = nullptr;
+
+public slots:
+    // Closing the window any other way counts as Cancel.
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void LoadForm();
+    void RefreshDisplay();
+    void EntryKeyPress(QKeyEvent* event);
+    void StepBack();
+    void TakeDigit(char digit);
+    void EndOfPass();
+    void EndFirstPass();
+    void EndCorrectionPass();
+    bool WriteBack(const std::string& previousResponses);
+    void CancelVerify();
+    void CloseVerify(bool completed);
+    int currentItem() const;
+
+    AppServices& m_services;
+    std::string m_secondEntry;
+    std::string m_storedCopy;
+    std::vector<int> m_visitList;
+    int m_position = 1;
+    bool m_correcting = false;
+    bool m_closing = false;
+};
+
+} // namespace olp::gui
