@@ -6,6 +6,7 @@
 
 #include "GuiTestSupport.h"
 #include "gui/administer/frmVerify.h"
+#include "gui/app/ScreenHelpers.h"
 #include "records/RecordFile.h"
 
 using namespace olp;
@@ -75,6 +76,7 @@ class TestFrmVerify : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { applyProgramLook(); }
     void opensOnTheFirstItem();
     void sameAnswersNeedNoCorrection();
     void oneDifferenceIsCorrected();

@@ -1,10 +1,5 @@
 #include "gui/administer/AnswerType.h"
 
-#include <SQLiteCpp/SQLiteCpp.h>
-
-#include "Error.h"
-#include "util/FileIO.h"
-
 namespace olp::gui {
 
 namespace AnswerType {
@@ -79,26 +74,5 @@ int highestDigit(int type)
 }
 
 } // namespace AnswerType
-
-std::vector<AnswerFormRow> readAnswerFormRows(const std::string& questionBankPath)
-{
-    // Opening a missing file read-only would fail anyway, but with a less useful text.
-    if (!fileExists(questionBankPath))
-        throw Error("The question bank " + questionBankPath + " was not found.", questionBankPath);
-    std::vector<AnswerFormRow> rows;
-    try {
-        SQLite::Database db(questionBankPath, SQLite::OPEN_READONLY);
-        SQLite::Statement query(db, "SELECT ID, Answer2 FROM English ORDER BY rowid");
-        while (query.executeStep()) {
-            AnswerFormRow row;
-            row.ID = query.getColumn(0).getInt();
-            row.Answer2 = query.getColumn(1).getString();
-            rows.push_back(std::move(row));
-        }
-    } catch (const SQLite::Exception& e) {
-        throw Error("The question bank " + questionBankPath + " cannot be read: " + e.what() + ".", questionBankPath);
-    }
-    return rows;
-}
 
 } // namespace olp::gui

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <string>
 #include <string_view>
-#include <vector>
 
 namespace olp::gui {
 
@@ -36,16 +34,5 @@ int gridWidthTwips(int type);
 int highestDigit(int type);
 
 } // namespace AnswerType
-
-// One row of the English table as grid entry needs it.
-struct AnswerFormRow
-{
-    int ID = 0;
-    std::string Answer2;
-};
-
-// Reads ID and Answer2 of the English table of the question bank, rows in stored
-// order. Throws olp::Error when the bank cannot be read.
-std::vector<AnswerFormRow> readAnswerFormRows(const std::string& questionBankPath);
 
 } // namespace olp::gui

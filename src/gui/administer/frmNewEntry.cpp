@@ -13,7 +13,10 @@
 #include "gui/administer/AnswerGrid.h"
 #include "gui/administer/AnswerType.h"
 #include "gui/app/AppServices.h"
+#include "gui/app/MenuRow.h"
+#include "gui/app/ScreenHelpers.h"
 #include "records/ClientRecord.h"
+#include "testdef/QuestionBank.h"
 
 namespace olp::gui {
 
@@ -54,34 +57,27 @@ void frmNewEntry::LoadForm()
     frEntry = new QFrame(this);
     frEntry->setFrameShape(QFrame::NoFrame);
 
+    MsgPanel = makeStatusLine(this);
+    menuRow = new MenuRow(MsgPanel, this);
+    menuRow->setSpaceActivates(true);
     auto* buttonRow = new QHBoxLayout;
     buttonRow->addStretch(1);
-    const std::array<const char*, 2> captions = {"Save", "Cancel"};
-    for (int i = 0; i < 2; ++i) {
-        sspMenuChoice[i] = new QFrame(this);
-        sspMenuChoice[i]->setFrameShape(QFrame::Panel);
-        sspMenuChoice[i]->setFrameShadow(QFrame::Raised);
-        sspMenuChoice[i]->setAutoFillBackground(true);
-        auto* panelLayout = new QHBoxLayout(sspMenuChoice[i]);
-        panelLayout->setContentsMargins(6, 6, 6, 6);
-        cmdMenuChoice[i] = new QPushButton(QString::fromLatin1(captions[i]), sspMenuChoice[i]);
-        cmdMenuChoice[i]->setAutoDefault(false);
-        cmdMenuChoice[i]->setDefault(false);
-        cmdMenuChoice[i]->setMinimumWidth(120);
-        cmdMenuChoice[i]->installEventFilter(this);
-        panelLayout->addWidget(cmdMenuChoice[i]);
-        buttonRow->addWidget(sspMenuChoice[i]);
-        if (i == 0)
-            buttonRow->addSpacing(40);
-    }
+    buttonRow->addWidget(menuRow->addChoice(QStringLiteral("Save"), QString::fromLatin1(kSaveHelp)));
+    buttonRow->addSpacing(40);
+    buttonRow->addWidget(menuRow->addChoice(QStringLiteral("Cancel"), QString::fromLatin1(kCancelHelp)));
     buttonRow->addStretch(1);
-    connect(cmdMenuChoice[kSave], &QPushButton::clicked, this, &frmNewEntry::SaveResponses);
-    connect(cmdMenuChoice[kCancel], &QPushButton::clicked, this, &frmNewEntry::CancelResponses);
-
-    MsgPanel = new QLabel(this);
-    MsgPanel->setFrameShape(QFrame::Panel);
-    MsgPanel->setFrameShadow(QFrame::Sunken);
-    MsgPanel->setMinimumHeight(MsgPanel->fontMetrics().height() + 8);
+    for (int i = 0; i <= menuRow->lastIndex(); ++i) {
+        menuRow->cmdMenuChoice(i)->setMinimumWidth(140);
+        // Installed after the row's own filter, so it sees the keys first: here the
+        // arrows do not move between the buttons.
+        menuRow->cmdMenuChoice(i)->installEventFilter(this);
+    }
+    connect(menuRow, &MenuRow::chosen, this, [this](int index) {
+        if (index == kSave)
+            SaveResponses();
+        else
+            CancelResponses();
+    });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lblClientName);
@@ -98,7 +94,7 @@ void frmNewEntry::ActivateForm()
     m_initialising = true;
     frEntry->hide();
     SetButtonsEnabled(false);
-    cmdMenuChoice[kCancel]->setEnabled(true);
+    cmdMenuChoice(kCancel)->setEnabled(true);
     try {
         BuildGrids();
     } catch (const Error& e) {
@@ -122,8 +118,8 @@ void frmNewEntry::ActivateForm()
             setTabOrder(previous, grid);
         previous = grid;
     }
-    setTabOrder(previous, cmdMenuChoice[kSave]);
-    setTabOrder(cmdMenuChoice[kSave], cmdMenuChoice[kCancel]);
+    setTabOrder(previous, cmdMenuChoice(kSave));
+    setTabOrder(cmdMenuChoice(kSave), cmdMenuChoice(kCancel));
 
     m_currentGrid = 0;
     grdResponses[0]->setCurrentRow(1);
@@ -137,10 +133,10 @@ void frmNewEntry::ActivateForm()
 void frmNewEntry::BuildGrids()
 {
     const std::string& bank = m_services.session.paths.questionBank;
-    const std::vector<AnswerFormRow> rows = readAnswerFormRows(bank);
+    const std::vector<AnswerForm> rows = readAnswerForms(bank);
     if (rows.empty())
         throw Error("The question bank " + bank + " lists no items in its English table.", bank);
-    for (const AnswerFormRow& row : rows) {
+    for (const AnswerForm& row : rows) {
         // An item number outside the sheet has no place in the response string.
         if (row.ID < 1 || row.ID > kItemCount)
             throw Error("The question bank " + bank + " lists item " + std::to_string(row.ID) +
@@ -223,7 +219,7 @@ void frmNewEntry::GridGotFocus(AnswerGrid* grid)
     if (g < 0)
         return;
     m_currentGrid = g;
-    if (m_initialising || !cmdMenuChoice[kSave]->isEnabled()) {
+    if (m_initialising || !cmdMenuChoice(kSave)->isEnabled()) {
         MsgPanel->clear();
         return;
     }
@@ -323,52 +319,25 @@ void frmNewEntry::AdvanceStep(int g, bool moveDown)
     m_busy = false;
 }
 
+QPushButton* frmNewEntry::cmdMenuChoice(int index) const
+{
+    return menuRow->cmdMenuChoice(index);
+}
+
 bool frmNewEntry::eventFilter(QObject* watched, QEvent* event)
 {
-    for (int i = 0; i < 2; ++i) {
-        if (watched != cmdMenuChoice[i])
-            continue;
-        switch (event->type()) {
-        case QEvent::KeyPress:
-            return ButtonKeyPress(i, static_cast<QKeyEvent*>(event));
-        case QEvent::KeyRelease: {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            return key != Qt::Key_Space;
-        }
-        case QEvent::FocusIn:
-            MsgPanel->setText(QString::fromLatin1(i == kSave ? kSaveHelp : kCancelHelp));
-            break;
-        case QEvent::FocusOut:
-            MsgPanel->clear();
-            break;
-        default:
-            break;
-        }
+    if (menuRow && menuRow->indexOf(watched) >= 0 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down)
+            return true;
     }
     return QDialog::eventFilter(watched, event);
 }
 
-bool frmNewEntry::ButtonKeyPress(int index, QKeyEvent* event)
-{
-    switch (event->key()) {
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Space:
-        return false;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (cmdMenuChoice[index]->isEnabled())
-            cmdMenuChoice[index]->click();
-        return true;
-    default:
-        return true; // every other key is swallowed on the buttons
-    }
-}
-
 void frmNewEntry::SetButtonsEnabled(bool enabled)
 {
-    for (QPushButton* button : cmdMenuChoice)
-        button->setEnabled(enabled);
+    for (int i = 0; i <= menuRow->lastIndex(); ++i)
+        menuRow->cmdMenuChoice(i)->setEnabled(enabled);
 }
 
 void frmNewEntry::SaveResponses()
@@ -395,7 +364,7 @@ void frmNewEntry::SaveResponses()
                                      .arg(QString::fromStdString(error ? error->text() : std::string(e.what()))),
                                  MsgIcon::Critical);
         SetButtonsEnabled(true);
-        cmdMenuChoice[kSave]->setFocus();
+        cmdMenuChoice(kSave)->setFocus();
         return;
     }
     m_services.session.flow.continueFlag = true;
@@ -424,6 +393,7 @@ void frmNewEntry::reject()
 void frmNewEntry::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    CenterForm(this);
     if (!m_loadError.isEmpty() && !m_loadErrorReported) {
         m_loadErrorReported = true;
         QTimer::singleShot(0, this, &frmNewEntry::ReportLoadError);

@@ -14,6 +14,7 @@ namespace olp::gui {
 
 class AnswerGrid;
 class AppServices;
+class MenuRow;
 
 // "Client Responses": keys a client's 147 answers from a paper answer sheet into one
 // grid per answer form, or reviews answers entered or scanned before. Opened for the
@@ -38,8 +39,9 @@ public:
     QLabel* lblClientName = nullptr;
     QFrame* frEntry = nullptr;
     QLabel* MsgPanel = nullptr;
-    std::array<QPushButton*, 2> cmdMenuChoice{};
-    std::array<QFrame*, 2> sspMenuChoice{};
+    // Save (0) and Cancel (1), cmdMenuChoice and sspMenuChoice of the menu-row convention.
+    MenuRow* menuRow = nullptr;
+    QPushButton* cmdMenuChoice(int index) const;
 
 public slots:
     // Closing the window any other way than Save counts as Cancel.
@@ -66,7 +68,6 @@ private:
     void GridRowClicked(AnswerGrid* grid, int row);
     int indexOf(const AnswerGrid* grid) const;
 
-    bool ButtonKeyPress(int index, QKeyEvent* event);
     void SetButtonsEnabled(bool enabled);
     void SaveResponses();
     void CancelResponses();

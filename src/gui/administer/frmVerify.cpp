@@ -10,7 +10,10 @@
 
 #include "Error.h"
 #include "gui/app/AppServices.h"
+#include "gui/app/MenuRow.h"
+#include "gui/app/ScreenHelpers.h"
 #include "records/ClientRecord.h"
+#include "testdef/TestSpec.h"
 
 namespace olp::gui {
 
@@ -18,19 +21,6 @@ namespace {
 
 const char* const kEntryHelp = "Enter response data from answer sheet. Press Backspace for previous question.";
 const char* const kCancelHelp = "Press Enter to Cancel Data Verification and return to Main Menu";
-
-// Sections end at items 88, 121, 131 and 147; True/False and Yes/No items take "0" to
-// "2", the rating and the choice of four "0" to "4".
-char highestDigitFor(int item)
-{
-    if (item <= 88)
-        return '2';
-    if (item <= 121)
-        return '4';
-    if (item <= 131)
-        return '2';
-    return '4';
-}
 
 QString questionCaption(int item)
 {
@@ -92,24 +82,22 @@ void frmVerify::LoadForm()
     prevLayout->addWidget(lblPrevQuestion, 1);
     prevLayout->addWidget(txtPrevQuestion);
 
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), fraVerify);
-    cmdCancel->setAutoDefault(false);
-    cmdCancel->setDefault(false);
-    cmdCancel->setMinimumWidth(120);
-    cmdCancel->installEventFilter(this);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmVerify::CancelVerify);
+    pnlMessage = makeStatusLine(this);
+    pnlMessage->setObjectName(QStringLiteral("pnlMessage"));
+    pnlMessage->setText(QString::fromLatin1(kEntryHelp));
+    auto* cancelRow = new MenuRow(pnlMessage, this);
+    QFrame* cancelPanel = cancelRow->addChoice(QStringLiteral("Cancel"), QString::fromLatin1(kCancelHelp));
+    cmdCancel = cancelRow->cmdMenuChoice(0);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel->setMinimumWidth(140);
+    connect(cancelRow, &MenuRow::chosen, this, &frmVerify::CancelVerify);
 
     auto* frameLayout = new QVBoxLayout(fraVerify);
     frameLayout->addWidget(fraCurQuestion);
     frameLayout->addWidget(fraPrevQuestion);
     frameLayout->addSpacing(8);
-    frameLayout->addWidget(cmdCancel, 0, Qt::AlignHCenter);
+    frameLayout->addWidget(cancelPanel, 0, Qt::AlignHCenter);
     fraVerify->setMinimumWidth(320);
-
-    pnlMessage = new QLabel(QString::fromLatin1(kEntryHelp), this);
-    pnlMessage->setFrameShape(QFrame::Panel);
-    pnlMessage->setFrameShadow(QFrame::Sunken);
-    pnlMessage->setMinimumHeight(pnlMessage->fontMetrics().height() + 8);
 
     auto* layout = new QVBoxLayout(this);
     layout->addStretch(1);
@@ -158,33 +146,6 @@ bool frmVerify::eventFilter(QObject* watched, QEvent* event)
         default:
             break;
         }
-    } else if (watched == cmdCancel) {
-        switch (event->type()) {
-        case QEvent::KeyPress: {
-            auto* key = static_cast<QKeyEvent*>(event);
-            switch (key->key()) {
-            case Qt::Key_Tab:
-            case Qt::Key_Backtab:
-            case Qt::Key_Space:
-                return false;
-            case Qt::Key_Up:
-            case Qt::Key_Down:
-                focusNextPrevChild(key->key() == Qt::Key_Down);
-                return true;
-            case Qt::Key_Return:
-            case Qt::Key_Enter:
-                cmdCancel->click();
-                return true;
-            default:
-                return true;
-            }
-        }
-        case QEvent::FocusIn:
-            pnlMessage->setText(QString::fromLatin1(kCancelHelp));
-            break;
-        default:
-            break;
-        }
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -200,8 +161,9 @@ void frmVerify::EntryKeyPress(QKeyEvent* event)
     const QString text = event->text();
     if (text.isEmpty())
         return; // a key that types nothing (Shift, arrows): not an answer
+    // An item takes "0" (no answer) or the number of one of its section's choices.
     const QChar c = text.at(0);
-    if (text.size() != 1 || c < QLatin1Char('0') || c > QLatin1Char(highestDigitFor(currentItem()))) {
+    if (text.size() != 1 || c < QLatin1Char('0') || c.unicode() > '0' + TestSpec::choiceCountOfItem(currentItem())) {
         m_services.messages.beep();
         return;
     }
@@ -322,6 +284,12 @@ void frmVerify::CloseVerify(bool completed)
         QDialog::accept();
     else
         QDialog::reject();
+}
+
+void frmVerify::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    CenterForm(this);
 }
 
 void frmVerify::reject()
