@@ -9,6 +9,9 @@
 #include "gui/administer/AnswerGrid.h"
 #include "gui/administer/AnswerType.h"
 #include "gui/administer/frmNewEntry.h"
+#include "gui/app/ScreenHelpers.h"
+#include "gui/app/ScreenOpener.h"
+#include "gui/app/ScreenRegistry.h"
 #include "records/RecordFile.h"
 
 using namespace olp;
@@ -16,16 +19,6 @@ using namespace olp::gui;
 using namespace olp::gui::test;
 
 namespace {
-
-// Answer2 texts of the inventory's four sections: True/False, the frequency rating,
-// Yes/No and the choice of four.
-std::vector<std::string> inventoryAnswer2()
-{
-    std::vector<std::string> texts;
-    for (int item = 1; item <= 147; ++item)
-        texts.push_back(item <= 88 ? "False" : item <= 121 ? "Sometimes" : item <= 131 ? "No" : "2");
-    return texts;
-}
 
 // A question bank whose English table holds one row per Answer2 text, IDs from 1.
 void writeBank(const std::string& path, const std::vector<std::string>& answer2)
@@ -60,10 +53,10 @@ std::string intendedSheet()
 class Fixture
 {
 public:
-    explicit Fixture(const std::vector<std::string>& answer2 = inventoryAnswer2())
-    {
-        writeBank(home.session->paths.questionBank, answer2);
-    }
+    // The program folder's own question bank, built from the sample set.
+    Fixture() = default;
+    // A question bank of our own, one item per Answer2 text.
+    explicit Fixture(const std::vector<std::string>& answer2) { writeBank(home.session->paths.questionBank, answer2); }
 
     RecordStore& store() { return home.session->records; }
 
@@ -143,6 +136,7 @@ class TestFrmNewEntry : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { applyProgramLook(); }
     void answerTypeFromAnswer2_data();
     void answerTypeFromAnswer2();
     void buildsFourGridsFromTheInventory();
@@ -163,6 +157,7 @@ private slots:
     void buttonsTakeOnlyEnterAndSpace();
     void missingQuestionBankIsReportedAndCancels();
     void failedSaveKeepsAnswersOnScreen();
+    void openedThroughTheScreenRegistry();
 };
 
 void TestFrmNewEntry::answerTypeFromAnswer2_data()
@@ -225,9 +220,9 @@ void TestFrmNewEntry::buildsFourGridsFromTheInventory()
     QCOMPARE(grid(*form, 0)->highlightedRow(), 1);
     QCOMPARE(grid(*form, 0)->cellBackground(1, 1), kCyan);
     QCOMPARE(form->MsgPanel->text(), QStringLiteral("0=No answer, 1=True, 2=False, Tab=Next grid"));
-    QVERIFY(form->cmdMenuChoice[0]->isEnabled());
-    QCOMPARE(form->cmdMenuChoice[0]->text(), QStringLiteral("Save"));
-    QCOMPARE(form->cmdMenuChoice[1]->text(), QStringLiteral("Cancel"));
+    QVERIFY(form->cmdMenuChoice(0)->isEnabled());
+    QCOMPARE(form->cmdMenuChoice(0)->text(), QStringLiteral("Save"));
+    QCOMPARE(form->cmdMenuChoice(1)->text(), QStringLiteral("Cancel"));
 
     // Tab walks the grids in order, each showing its legend, then Save and Cancel.
     const char* legends[] = {"0=No answer, 1=Rare/Never, 2=Sometimes, 3=Often, 4=Very Often, Tab=Next grid",
@@ -241,10 +236,10 @@ void TestFrmNewEntry::buildsFourGridsFromTheInventory()
         QCOMPARE(grid(*form, g)->highlightedRow(), 1);
     }
     press(*form, Qt::Key_Tab);
-    QCOMPARE(form->focusWidget(), form->cmdMenuChoice[0]);
+    QCOMPARE(form->focusWidget(), form->cmdMenuChoice(0));
     QCOMPARE(form->MsgPanel->text(), QStringLiteral("SAVE data, close this window and return to Main Menu"));
     press(*form, Qt::Key_Tab);
-    QCOMPARE(form->focusWidget(), form->cmdMenuChoice[1]);
+    QCOMPARE(form->focusWidget(), form->cmdMenuChoice(1));
     QCOMPARE(form->MsgPanel->text(), QStringLiteral("DISCARD data, close this window and return to Main Menu"));
 }
 
@@ -493,7 +488,7 @@ void TestFrmNewEntry::saveWithoutKeysStoresStringUnchanged()
     const std::string responses = intendedSheet();
     f.newClient(responses);
     auto form = f.open();
-    form->cmdMenuChoice[0]->click();
+    form->cmdMenuChoice(0)->click();
     QCOMPARE(f.store().recordCount(), 1);
     QCOMPARE(f.fileRecord(1).Responses.str(), responses);
     QCOMPARE(f.home.session->flow.continueFlag, true);
@@ -516,7 +511,7 @@ void TestFrmNewEntry::wholeSheetKeyedAndSaved()
     // Only the last item's end-of-sheet beep.
     QCOMPARE(f.home.messages.beeps, 1);
     press(*form, Qt::Key_Tab);
-    QCOMPARE(form->focusWidget(), form->cmdMenuChoice[0]);
+    QCOMPARE(form->focusWidget(), form->cmdMenuChoice(0));
     QTest::keyClick(form->focusWidget(), Qt::Key_Return);
 
     QCOMPARE(form->result(), int(QDialog::Accepted));
@@ -539,7 +534,7 @@ void TestFrmNewEntry::editSaveUpdatesRecordAndPretestRow()
     auto form = f.open();
     QCOMPARE(grid(*form, 0)->cellText(1, 1), QStringLiteral("X"));
     type(*form, "22");
-    form->cmdMenuChoice[0]->click();
+    form->cmdMenuChoice(0)->click();
     std::string expected(147, '1');
     expected[0] = expected[1] = '2';
     QCOMPARE(f.store().recordCount(), 1);
@@ -558,7 +553,7 @@ void TestFrmNewEntry::cancelNewTestBlanksClient()
         auto form = f.open();
         type(*form, "1212");
         press(*form, Qt::Key_Tab, 5);
-        QCOMPARE(form->focusWidget(), form->cmdMenuChoice[1]);
+        QCOMPARE(form->focusWidget(), form->cmdMenuChoice(1));
         QTest::keyClick(form->focusWidget(), Qt::Key_Return);
 
         QCOMPARE(form->result(), int(QDialog::Rejected));
@@ -596,12 +591,12 @@ void TestFrmNewEntry::buttonsTakeOnlyEnterAndSpace()
     f.newClient();
     auto form = f.open();
     press(*form, Qt::Key_Tab, 4);
-    QCOMPARE(form->focusWidget(), form->cmdMenuChoice[0]);
+    QCOMPARE(form->focusWidget(), form->cmdMenuChoice(0));
     type(*form, "1x");
     press(*form, Qt::Key_Down);
     press(*form, Qt::Key_Escape);
     QVERIFY(form->isVisible());
-    QCOMPARE(form->focusWidget(), form->cmdMenuChoice[0]);
+    QCOMPARE(form->focusWidget(), form->cmdMenuChoice(0));
     QCOMPARE(form->answerBuffer(), std::string(147, '0'));
     // Shift+Tab goes back to the last grid, at its remembered row.
     QTest::keyClick(form->focusWidget(), Qt::Key_Backtab);
@@ -635,7 +630,7 @@ void TestFrmNewEntry::failedSaveKeepsAnswersOnScreen()
     f.store().setRecordFile(blocked);
     auto form = f.open();
     type(*form, "21");
-    form->cmdMenuChoice[0]->click();
+    form->cmdMenuChoice(0)->click();
     QVERIFY(form->isVisible());
     QCOMPARE(f.home.messages.shown.size(), std::size_t(1));
     QCOMPARE(f.home.messages.shown[0].icon, MsgIcon::Critical);
@@ -643,8 +638,32 @@ void TestFrmNewEntry::failedSaveKeepsAnswersOnScreen()
     QCOMPARE(f.store().recordCount(), 0);
     QCOMPARE(r.Responses.str(), std::string(147, '0'));
     QCOMPARE(form->answerBuffer().substr(0, 2), std::string("21"));
-    QVERIFY(form->cmdMenuChoice[0]->isEnabled());
-    QVERIFY(form->cmdMenuChoice[1]->isEnabled());
+    QVERIFY(form->cmdMenuChoice(0)->isEnabled());
+    QVERIFY(form->cmdMenuChoice(1)->isEnabled());
+}
+
+void TestFrmNewEntry::openedThroughTheScreenRegistry()
+{
+    Fixture f;
+    f.newClient();
+    ModalScreenOpener opener(*f.home.services);
+    registerScreens(opener);
+    QVERIFY(opener.isAvailable(ScreenId::NewEntry));
+    QVERIFY(opener.isAvailable(ScreenId::Verify));
+    // Played while the screen runs modally: item 1 answered, then Tab to Save and Enter.
+    QTimer::singleShot(0, [] {
+        auto* form = qobject_cast<frmNewEntry*>(QApplication::activeModalWidget());
+        QVERIFY(form);
+        QTRY_COMPARE(QApplication::focusWidget(), form->focusWidget());
+        QTest::keyClick(form->focusWidget(), '2');
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClick(form->focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(form->focusWidget(), Qt::Key_Return);
+    });
+    opener.open(ScreenId::NewEntry, nullptr);
+    QCOMPARE(f.home.session->flow.continueFlag, true);
+    QCOMPARE(f.store().recordCount(), 1);
+    QCOMPARE(f.fileRecord(1).Responses.str(), "2" + std::string(146, '0'));
 }
 
 QTEST_MAIN(TestFrmNewEntry)

@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+#include "gui/administer/frmNewEntry.h"
+#include "gui/administer/frmVerify.h"
 #include "gui/app/AppServices.h"
 #include "gui/app/ScreenOpener.h"
 #include "gui/app/frmAbout.h"
@@ -20,6 +22,8 @@ void registerScreens(ModalScreenOpener& opener)
                           [](AppServices& s, QWidget* p) { return new frmSelectEntryMethod(s, p); });
     opener.registerScreen(ScreenId::ClientInfo, [](AppServices& s, QWidget* p) { return new frmClientInfo(s, p); });
     opener.registerScreen(ScreenId::CourtHistory, [](AppServices& s, QWidget* p) { return new frmCourtHistory(s, p); });
+    opener.registerScreen(ScreenId::NewEntry, [](AppServices& s, QWidget* p) { return new frmNewEntry(s, p); });
+    opener.registerScreen(ScreenId::Verify, [](AppServices& s, QWidget* p) { return new frmVerify(s, p); });
 }
 
 QString screenTitle(ScreenId id)
