@@ -19,6 +19,7 @@ QFrame* MenuRow::addChoice(const QString& caption, const QString& helpText)
     panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     panel->setLineWidth(2);
     panel->setAutoFillBackground(true);
+    panel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* layout = new QHBoxLayout(panel);
     layout->setContentsMargins(6, 4, 6, 4);
 

@@ -20,6 +20,9 @@ void ModalScreenOpener::open(ScreenId id, QWidget* parent)
     screen->setAttribute(Qt::WA_DeleteOnClose, false);
     screen->exec();
     delete screen.data();
+    // Give the keyboard back to the screen underneath, even where no window manager does.
+    if (parent && parent->isVisible())
+        parent->window()->activateWindow();
 }
 
 InputBoxResult ModalScreenOpener::runInputBox(const InputBoxRequest& request, QWidget* parent)
@@ -30,6 +33,8 @@ InputBoxResult ModalScreenOpener::runInputBox(const InputBoxRequest& request, QW
     box.setInputLength(request.inputLength);
     box.setPasswordInput(request.passwordInput);
     box.exec();
+    if (parent && parent->isVisible())
+        parent->window()->activateWindow();
     return {box.InputValue(), box.Cancelled()};
 }
 

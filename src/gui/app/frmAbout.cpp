@@ -135,6 +135,17 @@ void frmAbout::setSplash(bool on)
         setWindowFlag(Qt::WindowCloseButtonHint, false);
 }
 
+void frmAbout::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!m_splash) {
+        adjustSize();
+        CenterForm(this);
+        activateWindow();
+        m_row->setFocusTo(0);
+    }
+}
+
 void frmAbout::showSplash()
 {
     setSplash(true);

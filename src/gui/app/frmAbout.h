@@ -52,6 +52,9 @@ public:
 signals:
     void fadeFinished();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void revealStep();
 

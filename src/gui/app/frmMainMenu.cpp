@@ -358,7 +358,6 @@ void frmMainMenu::showAbout()
     about->setSplash(false);
     about->setModal(false);
     about->show();
-    CenterForm(about);
 }
 
 void frmMainMenu::readOptions()

@@ -54,11 +54,13 @@ frmTypeTest::frmTypeTest(AppServices& services, QWidget* parent) : QDialog(paren
     fixed.setPointSize(qMax(fixed.pointSize(), font().pointSize()));
     auto* headings = new QLabel(m_fraNames);
     headings->setFont(fixed);
-    // Over "n-" the ID column starts; the running numbers of a long list push it right a little.
-    headings->setText(QStringLiteral("   %1 %2").arg(tr("ID Number").leftJustified(kIdWidth), tr("Client Name")));
-    QPalette headPal = headings->palette();
-    headPal.setColor(QPalette::WindowText, Qt::white);
-    headings->setPalette(headPal);
+    // Over the entries' "n-" the ID column starts.
+    headings->setText(QStringLiteral("  %1 %2").arg(tr("ID Number").leftJustified(kIdWidth), tr("Client Name")));
+    // A strip in the list's own colours, readable on the blue and the cyan frame alike.
+    headings->setAutoFillBackground(true);
+    headings->setBackgroundRole(QPalette::Base);
+    headings->setForegroundRole(QPalette::Text);
+    headings->setContentsMargins(4, 2, 4, 2);
     m_names = new QListWidget(m_fraNames);
     m_names->setObjectName(QStringLiteral("lstPretestNames"));
     m_names->setFont(fixed);
@@ -227,6 +229,10 @@ bool frmTypeTest::showPretestNames()
     m_nameRow->cmdMenuChoice(NameOk)->setEnabled(false);
     m_fraType->hide();
     m_fraNames->show();
+    if (isVisible()) {
+        adjustSize();
+        CenterForm(this);
+    }
     m_names->setFocus(Qt::OtherFocusReason);
     m_status->setText(tr(kNamesHelp));
     return true;
