@@ -6,6 +6,8 @@
 
 namespace olp::gui {
 
+class ReportOutput;
+
 // What every screen receives: the run's session (records, database, settings, flow
 // state), the message seam and the screen opener. Tests build one with recorders.
 class AppServices
@@ -21,6 +23,8 @@ public:
 
     Session& session;
     MessageService& messages;
+    // Where printed reports go; null means the system printer and file dialog.
+    ReportOutput* reportOutput = nullptr;
 
 private:
     ScreenOpener* m_opener;

@@ -11,6 +11,7 @@
 #include "gui/app/frmTypeTest.h"
 #include "gui/intake/frmClientInfo.h"
 #include "gui/intake/frmCourtHistory.h"
+#include "gui/reports/frmViewReport.h"
 
 namespace olp::gui {
 
@@ -24,6 +25,7 @@ void registerScreens(ModalScreenOpener& opener)
     opener.registerScreen(ScreenId::CourtHistory, [](AppServices& s, QWidget* p) { return new frmCourtHistory(s, p); });
     opener.registerScreen(ScreenId::NewEntry, [](AppServices& s, QWidget* p) { return new frmNewEntry(s, p); });
     opener.registerScreen(ScreenId::Verify, [](AppServices& s, QWidget* p) { return new frmVerify(s, p); });
+    opener.registerScreen(ScreenId::ViewReport, [](AppServices& s, QWidget* p) { return new frmViewReport(s, p); });
 }
 
 QString screenTitle(ScreenId id)

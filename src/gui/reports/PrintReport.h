@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QPrinter;
+class QWidget;
+
+namespace olp::gui {
+
+class AppServices;
+
+// Where printed reports go. The real one is the system's default printer and a file
+// dialog for PDF files; tests put a PDF file behind both.
+class ReportOutput
+{
+public:
+    virtual ~ReportOutput() = default;
+    // A printer ready for the system's default printer, or null with `why` saying
+    // why nothing can be printed.
+    virtual std::unique_ptr<QPrinter> systemPrinter(QString& why) = 0;
+    // The PDF file the user chooses, empty when cancelled.
+    virtual QString pdfFileName(QWidget* parent, const QString& suggestion) = 0;
+};
+
+class SystemReportOutput : public ReportOutput
+{
+public:
+    std::unique_ptr<QPrinter> systemPrinter(QString& why) override;
+    QString pdfFileName(QWidget* parent, const QString& suggestion) override;
+};
+
+// The output that AppServices names, else the system's.
+ReportOutput& reportOutputOf(AppServices& services);
+
+// The report font: Courier New, or Liberation Mono (same widths) where it is missing,
+// else the system's fixed-pitch font.
+QFont reportFont(double pointSize);
+
+struct PrintResult
+{
+    bool ok = false;
+    int sheets = 0; // printer pages started
+    QString error;
+};
+
+// Prints report text (the report file as LoadReportText gives it, in UTF-16) with one
+// printer page for each form feed, in the report font at 11.5 points. `progress` is
+// called before each page with its number and the page count; returning false there
+// stops the job.
+PrintResult PrintReportText(const QString& text, QPrinter& printer,
+                            const std::function<bool(int page, int pages)>& progress = {});
+
+// The report file as the viewer and the printer show it: Windows-1252 turned into
+// text, without its last character. Throws olp::Error when it cannot be read.
+QString LoadReportFileText(const std::string& reportFile);
+
+// Prints REPORT.PRN on the system printer, showing progress for a long report.
+// Failures (no printer, a report file that cannot be read, a printer error) are
+// shown as messages; returns true when the report was printed.
+bool PrintReport(AppServices& services, QWidget* parent);
+
+// Writes REPORT.PRN as a PDF file of the same pages; asks for the file name.
+bool SaveReportAsPdf(AppServices& services, QWidget* parent);
+
+} // namespace olp::gui

@@ -1,0 +1,163 @@
+#include "gui/reports/frmViewReport.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "Error.h"
+#include "app/Session.h"
+#include "gui/app/AppServices.h"
+#include "gui/app/ScreenHelpers.h"
+#include "gui/reports/PrintReport.h"
+
+namespace olp::gui {
+
+namespace {
+
+// The screen shows the report a little smaller than it prints, so that a whole
+// 80-column line fits the window.
+constexpr double kScreenPointSize = 10.0;
+
+} // namespace
+
+frmViewReport::frmViewReport(AppServices& services, QWidget* parent) : QDialog(parent), m_services(services)
+{
+    setObjectName(QStringLiteral("frmViewReport"));
+    setWindowTitle(QStringLiteral("Client Report"));
+    setModal(true);
+
+    m_frame = new QFrame(this);
+    m_frame->setObjectName(QStringLiteral("fraAll"));
+    m_text = new QPlainTextEdit(m_frame);
+    m_text->setObjectName(QStringLiteral("Text1"));
+    m_text->setReadOnly(true);
+    m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_text->setFont(reportFont(kScreenPointSize));
+    m_text->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+
+    m_print = new QPushButton(QStringLiteral("&Print Report"), m_frame);
+    m_print->setObjectName(QStringLiteral("cmdPrintReport"));
+    m_savePdf = new QPushButton(QStringLiteral("&Save as PDF"), m_frame);
+    m_savePdf->setObjectName(QStringLiteral("cmdSavePdf"));
+    m_close = new QPushButton(QStringLiteral("&Close"), m_frame);
+    m_close->setObjectName(QStringLiteral("cmdCancel"));
+    for (QPushButton* button : {m_print, m_savePdf, m_close}) {
+        button->setAutoDefault(false);
+        button->installEventFilter(this);
+    }
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_print);
+    buttons->addWidget(m_savePdf);
+    buttons->addWidget(m_close);
+    buttons->addStretch();
+    auto* frameLayout = new QVBoxLayout(m_frame);
+    frameLayout->addWidget(m_text);
+    frameLayout->addLayout(buttons);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_frame);
+
+    const QFontMetrics metrics(m_text->font());
+    resize(metrics.horizontalAdvance(QLatin1Char('M')) * 84 + 60, metrics.lineSpacing() * 34 + 80);
+
+    connect(m_print, &QPushButton::clicked, this, &frmViewReport::print);
+    connect(m_savePdf, &QPushButton::clicked, this, &frmViewReport::savePdf);
+    connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void frmViewReport::ShowReportText()
+{
+    try {
+        QString text = LoadReportFileText(m_services.session.paths.reportFile);
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        text.remove(QLatin1Char('\r'));
+        // A page break shows as the empty line it leaves.
+        text.remove(QLatin1Char('\f'));
+        m_text->setPlainText(text);
+    } catch (const Error& e) {
+        m_text->clear();
+        m_services.messages.show(this, windowTitle(), QString::fromStdString(e.text()), MsgIcon::Critical);
+    }
+}
+
+void frmViewReport::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    CenterForm(this);
+    ShowReportText();
+    m_text->setFocus();
+    ShowReady();
+}
+
+void frmViewReport::setButtonsEnabled(bool on)
+{
+    m_print->setEnabled(on);
+    m_savePdf->setEnabled(on);
+    m_close->setEnabled(on);
+}
+
+void frmViewReport::print()
+{
+    setButtonsEnabled(false);
+    PrintReport(m_services, this);
+    setButtonsEnabled(true);
+    m_print->setFocus();
+}
+
+void frmViewReport::savePdf()
+{
+    setButtonsEnabled(false);
+    SaveReportAsPdf(m_services, this);
+    setButtonsEnabled(true);
+    m_savePdf->setFocus();
+}
+
+bool frmViewReport::scrollKey(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        break;
+    default:
+        return false;
+    }
+    m_text->setFocus();
+    QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->text());
+    QCoreApplication::sendEvent(m_text, &copy);
+    return true;
+}
+
+bool frmViewReport::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && scrollKey(static_cast<QKeyEvent*>(event)))
+        return true;
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmViewReport::keyPressEvent(QKeyEvent* event)
+{
+    if (!scrollKey(event))
+        QDialog::keyPressEvent(event);
+}
+
+void frmViewReport::done(int result)
+{
+    // The report file lives only while it is shown: a report left behind could be
+    // printed later as another client's.
+    QFile::remove(QString::fromStdString(m_services.session.paths.reportFile));
+    QFile::remove(QString::fromStdString(m_services.session.paths.screenReportFile));
+    QDialog::done(result);
+}
+
+} // namespace olp::gui

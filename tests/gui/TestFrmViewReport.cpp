@@ -1,0 +1,217 @@
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QTest>
+
+#include "GuiTestSupport.h"
+#include "gui/reports/PrintReport.h"
+#include "gui/reports/frmViewReport.h"
+
+using namespace olp::gui;
+using namespace olp::gui::test;
+
+namespace {
+
+// Sends both the printer and "Save as PDF" to PDF files in the test folder.
+class PdfOutput : public ReportOutput
+{
+public:
+    explicit PdfOutput(QString printerFile) : m_printerFile(std::move(printerFile)) {}
+
+    std::unique_ptr<QPrinter> systemPrinter(QString& why) override
+    {
+        if (noPrinter) {
+            why = QStringLiteral("No printer is installed.");
+            return nullptr;
+        }
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(m_printerFile);
+        return printer;
+    }
+    QString pdfFileName(QWidget*, const QString&) override { return savedFile; }
+
+    bool noPrinter = false;
+    QString savedFile;
+
+private:
+    QString m_printerFile;
+};
+
+int pdfPageCount(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QString pdf = QString::fromLatin1(file.readAll());
+    return static_cast<int>(pdf.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)"))));
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// Three form feeds: four printed pages. The last line has no line end of its own, so
+// its last character ("Z") is the one the viewer and the printer leave out.
+const QByteArray kReport = "       NAME: Jos\xe9 Mu\xf1oz\r\npage one\r\n\f\r\npage two\r\n\f\r\npage three\r\n"
+                           "\f\r\npage four endZ";
+
+} // namespace
+
+class TestFrmViewReport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void showsTheReportWithoutItsLastCharacter();
+    void printsOnePageForEachFormFeedAndKeepsTheFile();
+    void savesAPdfOfTheSamePages();
+    void noPrinterIsReportedAndThePdfRouteStillWorks();
+    void scrollKeysMoveTheFocusIntoTheReport();
+    void aWrittenReportPrintsOneSheetPerPage();
+    void closingDeletesTheReportFiles();
+    void missingReportFileIsReported();
+};
+
+void TestFrmViewReport::showsTheReportWithoutItsLastCharacter()
+{
+    TestHome home;
+    writeFile(home.path("REPORT.PRN"), kReport);
+    frmViewReport screen(*home.services);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    const QString text = screen.Text1()->toPlainText();
+    QVERIFY(text.startsWith(QStringLiteral("       NAME: Jos\u00e9 Mu\u00f1oz\npage one\n")));
+    QVERIFY(text.endsWith(QStringLiteral("page four end")));
+    QVERIFY(!text.contains(QLatin1Char('\f')));
+    QVERIFY(screen.Text1()->isReadOnly());
+    QVERIFY(screen.Text1()->font().fixedPitch());
+    QCOMPARE(screen.windowTitle(), QStringLiteral("Client Report"));
+    QVERIFY(home.messages.shown.empty());
+}
+
+void TestFrmViewReport::printsOnePageForEachFormFeedAndKeepsTheFile()
+{
+    TestHome home;
+    writeFile(home.path("REPORT.PRN"), kReport);
+    PdfOutput output(home.path("printed.pdf"));
+    home.services->reportOutput = &output;
+    frmViewReport screen(*home.services);
+    screen.show();
+    QTest::mouseClick(screen.cmdPrintReport(), Qt::LeftButton);
+    QCOMPARE(pdfPageCount(home.path("printed.pdf")), 4);
+    QVERIFY(screen.cmdPrintReport()->isEnabled());
+    QVERIFY(screen.cmdCancel()->isEnabled());
+    QVERIFY(QFile::exists(home.path("REPORT.PRN")));
+    QVERIFY(home.messages.shown.empty());
+}
+
+void TestFrmViewReport::savesAPdfOfTheSamePages()
+{
+    TestHome home;
+    writeFile(home.path("REPORT.PRN"), kReport);
+    PdfOutput output(home.path("printed.pdf"));
+    output.savedFile = home.path("saved.pdf");
+    home.services->reportOutput = &output;
+    frmViewReport screen(*home.services);
+    screen.show();
+    QTest::keyClick(screen.cmdSavePdf(), Qt::Key_Space);
+    QCOMPARE(pdfPageCount(home.path("saved.pdf")), 4);
+    QCOMPARE(home.messages.shown.size(), std::size_t(1));
+    QVERIFY(home.messages.lastText().contains(QStringLiteral("saved.pdf")));
+
+    // A folder that does not exist is named, and nothing is written.
+    home.messages.clear();
+    output.savedFile = home.path("no/such/folder/x.pdf");
+    QTest::keyClick(screen.cmdSavePdf(), Qt::Key_Space);
+    QCOMPARE(home.messages.shown.size(), std::size_t(1));
+    QVERIFY(home.messages.lastText().contains(QStringLiteral("does not exist")));
+}
+
+void TestFrmViewReport::noPrinterIsReportedAndThePdfRouteStillWorks()
+{
+    TestHome home;
+    writeFile(home.path("REPORT.PRN"), kReport);
+    PdfOutput output(home.path("printed.pdf"));
+    output.noPrinter = true;
+    output.savedFile = home.path("saved.pdf");
+    home.services->reportOutput = &output;
+    frmViewReport screen(*home.services);
+    screen.show();
+    QTest::mouseClick(screen.cmdPrintReport(), Qt::LeftButton);
+    QCOMPARE(home.messages.shown.size(), std::size_t(1));
+    QCOMPARE(home.messages.shown[0].title, QStringLiteral("Print Report"));
+    QCOMPARE(home.messages.shown[0].icon, MsgIcon::Warning);
+    QVERIFY(QFile::exists(home.path("REPORT.PRN")));
+    QVERIFY(screen.cmdPrintReport()->isEnabled());
+
+    QTest::mouseClick(screen.cmdSavePdf(), Qt::LeftButton);
+    QCOMPARE(pdfPageCount(home.path("saved.pdf")), 4);
+}
+
+void TestFrmViewReport::scrollKeysMoveTheFocusIntoTheReport()
+{
+    TestHome home;
+    QByteArray longReport;
+    for (int i = 1; i <= 200; ++i)
+        longReport += "line " + QByteArray::number(i) + "\r\n";
+    writeFile(home.path("REPORT.PRN"), longReport);
+    frmViewReport screen(*home.services);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    screen.activateWindow();
+    screen.cmdCancel()->setFocus();
+    QTRY_VERIFY(screen.cmdCancel()->hasFocus());
+    QTest::keyClick(screen.cmdCancel(), Qt::Key_PageDown);
+    QTRY_VERIFY(screen.Text1()->hasFocus());
+    QVERIFY2(screen.isVisible(), "the key did not press the button");
+    QTRY_VERIFY(screen.Text1()->verticalScrollBar()->value() > 0);
+}
+
+void TestFrmViewReport::aWrittenReportPrintsOneSheetPerPage()
+{
+    TestHome home;
+    QFile golden(QStringLiteral(OLPPP_FIXTURES "/reports/pretest.golden"));
+    QVERIFY(golden.open(QIODevice::ReadOnly));
+    const QByteArray report = golden.readAll();
+    writeFile(home.path("REPORT.PRN"), report);
+    PdfOutput output(home.path("printed.pdf"));
+    home.services->reportOutput = &output;
+    QVERIFY(PrintReport(*home.services, nullptr));
+    QCOMPARE(pdfPageCount(home.path("printed.pdf")), static_cast<int>(report.count("\n\f\r\n")) + 1);
+}
+
+void TestFrmViewReport::closingDeletesTheReportFiles()
+{
+    TestHome home;
+    writeFile(home.path("REPORT.PRN"), kReport);
+    writeFile(home.path("REPORT.SCR"), "screen copy");
+    frmViewReport screen(*home.services);
+    screen.show();
+    QTest::keyClick(screen.cmdCancel(), Qt::Key_Space);
+    QVERIFY(!screen.isVisible());
+    QVERIFY(!QFile::exists(home.path("REPORT.PRN")));
+    QVERIFY(!QFile::exists(home.path("REPORT.SCR")));
+}
+
+void TestFrmViewReport::missingReportFileIsReported()
+{
+    TestHome home;
+    frmViewReport screen(*home.services);
+    screen.show();
+    QCOMPARE(home.messages.shown.size(), std::size_t(1));
+    QVERIFY(home.messages.lastText().contains(QStringLiteral("REPORT.PRN")));
+    QVERIFY(screen.Text1()->toPlainText().isEmpty());
+    home.messages.clear();
+    QTest::mouseClick(screen.cmdPrintReport(), Qt::LeftButton);
+    QCOMPARE(home.messages.shown.size(), std::size_t(1)); // nothing to print is said, not printed
+}
+
+QTEST_MAIN(TestFrmViewReport)
+#include "TestFrmViewReport.moc"
