@@ -1,0 +1,84 @@
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <random>
+#include <unistd.h>
+
+#include "app/ProgramFolder.h"
+#include "app/Session.h"
+#include "records/RecordFile.h"
+#include "reports/ReportDriver.h"
+
+namespace {
+
+// A program folder from the sample set with a full pretest record file of 51 clients.
+class FullHome
+{
+public:
+    FullHome()
+    {
+        m_path = std::filesystem::temp_directory_path() / ("olppp-bench-report-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(m_path);
+        olp::initialiseProgramFolder(m_path.string(), olp::sampleFolder());
+        session = std::make_unique<olp::Session>(m_path.string());
+        session->deriveFolders();
+        session->codes.LoadCodeTables();
+        std::mt19937 random(7);
+        olp::RecordFile file(session->paths.pretestFile);
+        for (int n = 1; n <= olp::RecordFile::kCapacity; ++n) {
+            olp::ClientRecord r;
+            r.Name = "CLIENT " + std::to_string(n);
+            r.SSN = std::to_string(100000 + n);
+            r.Age = "30";
+            r.Gender = std::to_string(1 + n % 2);
+            r.Race = std::to_string(n % 7);
+            r.Education = std::to_string(n % 9);
+            r.Marital = std::to_string(n % 6);
+            r.TestDate = "01/02/2024";
+            r.TAdmin = "1";
+            r.TotalArrests = std::to_string(n % 6);
+            r.AlcoholArrests = std::to_string(n % 3);
+            std::string answers;
+            for (int item = 1; item <= 147; ++item) {
+                const int choices = item <= 88 || (item >= 122 && item <= 131) ? 2 : 4;
+                answers += static_cast<char>('1' + random() % choices);
+            }
+            r.Responses = answers;
+            file.writeRecord(n, r);
+        }
+        session->loadRecordFile(olp::Mode::Pretest);
+    }
+    ~FullHome()
+    {
+        session.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(m_path, ec);
+    }
+
+    std::unique_ptr<olp::Session> session;
+
+private:
+    std::filesystem::path m_path;
+};
+
+void BM_ProduceReportOneClient(benchmark::State& state)
+{
+    FullHome home;
+    home.session->records.setCurrentRecord(1);
+    for (auto _ : state)
+        olp::ProduceReport(*home.session, {false, true, false});
+}
+BENCHMARK(BM_ProduceReportOneClient)->Unit(benchmark::kMillisecond);
+
+void BM_ProduceReportAllClients(benchmark::State& state)
+{
+    FullHome home;
+    for (auto _ : state)
+        for (int n = 1; n <= home.session->records.recordCount(); ++n) {
+            home.session->records.setCurrentRecord(n);
+            olp::ProduceReport(*home.session, {false, true, false});
+        }
+}
+BENCHMARK(BM_ProduceReportAllClients)->Unit(benchmark::kMillisecond);
+
+} // namespace
