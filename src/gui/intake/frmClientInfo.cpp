@@ -199,6 +199,12 @@ void frmClientInfo::buildScreen()
     cmbRace = makeCombo(codes.race.entryTexts);
     cmbEducation = makeCombo(codes.education.entryTexts);
     cmbMarital = makeCombo(codes.marital.entryTexts);
+    // One width for the four drop-downs, that of the widest list.
+    int comboWidth = 0;
+    for (QComboBox* combo : {cmbGender, cmbRace, cmbEducation, cmbMarital})
+        comboWidth = std::max(comboWidth, combo->sizeHint().width());
+    for (QComboBox* combo : {cmbGender, cmbRace, cmbEducation, cmbMarital})
+        combo->setMinimumWidth(comboWidth);
 
     m_fields = {txtName, txtSSN, txtAge, cmbGender, cmbRace, cmbEducation, cmbMarital};
     const char* const names[FieldCount] = {"txtName", "txtSSN",       "txtAge",    "cmbGender",
@@ -332,7 +338,11 @@ void frmClientInfo::activateScreen()
     } else if (m_editCounter >= kEditLimit) {
         showEditLimit();
         lockFields();
+    } else {
+        return;
     }
+    // The message may have opened before the screen was first activated; take the keyboard back.
+    activateWindow();
 }
 
 void frmClientInfo::keyPressEvent(QKeyEvent* event)
@@ -386,8 +396,7 @@ bool frmClientInfo::eventFilter(QObject* watched, QEvent* event)
         return QDialog::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::FocusIn:
-        if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
-            enterField(index);
+        enterField(index);
         break;
     case QEvent::FocusOut: {
         // A message box or the drop-down's list taking the focus is not leaving the field.
