@@ -97,13 +97,14 @@ void frmVerify::LoadForm()
     frameLayout->addWidget(fraPrevQuestion);
     frameLayout->addSpacing(8);
     frameLayout->addWidget(cancelPanel, 0, Qt::AlignHCenter);
-    fraVerify->setMinimumWidth(320);
+    fraVerify->setMinimumWidth(400);
 
     auto* layout = new QVBoxLayout(this);
     layout->addStretch(1);
     layout->addWidget(fraVerify, 0, Qt::AlignHCenter);
     layout->addStretch(1);
     layout->addWidget(pnlMessage);
+    setMinimumSize(620, 400);
 
     setTabOrder(txtCurQuestion, cmdCancel);
     RefreshDisplay();
