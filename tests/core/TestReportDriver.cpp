@@ -151,8 +151,8 @@ TEST(ReportDriver, OptionsChooseThePartsAndTheirPageBreaks)
         {Mode::Posttest, {false, false, true}, {"comparison"}},
         {Mode::Posttest, {true, false, true}, {"posttest", "FF", "comparison"}},
         {Mode::Posttest, {true, true, true}, {"posttest", "FF", "FF", "summary", "FF", "comparison"}},
-        // The summary's page is not shared with the comparison report that follows.
-        {Mode::Posttest, {false, true, true}, {"FF", "FF", "summary", "FF", "comparison"}},
+        // No posttest report above: the comparison report follows the summary directly.
+        {Mode::Posttest, {false, true, true}, {"FF", "FF", "summary", "comparison"}},
     };
     for (const auto& c : cases) {
         DriverHome home(c.mode);

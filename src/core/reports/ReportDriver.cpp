@@ -49,9 +49,9 @@ void WriteReport(ReportContext& context, const ReportOptions& options, const std
             blocks.WriteSummaryPage();
         }
         if (options.comparison) {
-            // A summary above also needs the break, or the comparison report would
-            // continue on the summary's page.
-            if (postReportWritten || options.sumPage)
+            // Only a posttest report above gets the break; a summary above does not,
+            // as on every earlier printout.
+            if (postReportWritten)
                 out.formFeedLine();
             ComparisonReport(blocks).WriteComparisonReport();
         }

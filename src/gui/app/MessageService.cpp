@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QWidget>
 
 namespace olp::gui {
 
@@ -42,7 +43,11 @@ MsgAnswer BoxMessageService::show(QWidget* parent, const QString& title, const Q
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
     }
-    switch (box.exec()) {
+    const int answer = box.exec();
+    // Without a window manager nothing hands the keyboard back to the screen below.
+    if (parent && parent->window())
+        parent->window()->activateWindow();
+    switch (answer) {
     case QMessageBox::Yes:
         return MsgAnswer::Yes;
     case QMessageBox::No:
