@@ -13,6 +13,8 @@
 #include "IntakeTestSupport.h"
 #include "gui/app/MenuRow.h"
 #include "gui/app/ScreenHelpers.h"
+#include "gui/app/ScreenOpener.h"
+#include "gui/app/ScreenRegistry.h"
 #include "gui/intake/frmClientInfo.h"
 
 using namespace olp;
@@ -81,6 +83,15 @@ class TestFrmClientInfo : public QObject
 
 private slots:
     void initTestCase() { applyProgramLook(); }
+
+    void bothIntakeScreensOpenThroughTheOpener()
+    {
+        TestHome home;
+        ModalScreenOpener opener(*home.services);
+        registerScreens(opener);
+        QVERIFY(opener.isAvailable(ScreenId::ClientInfo));
+        QVERIFY(opener.isAvailable(ScreenId::CourtHistory));
+    }
 
     void newPretestClientIsPreparedButNotStored()
     {

@@ -109,16 +109,8 @@ frmClientInfo::frmClientInfo(AppServices& services, QWidget* parent)
         m_editCounter = 0;
         m_nameDeleted = false;
         // Scan review: the scanner left its values in the new client's entry.
-        if (ScanEditMode() && !records.isFull()) {
-            const ClientRecord& scanned = records.entry(records.recordCount() + 1);
-            txtName->setText(fromRecord(scanned.Name.str()));
-            txtSSN->setText(fromRecord(scanned.SSN.str()));
-            txtAge->setText(fromRecord(scanned.Age.str()));
-            cmbGender->setCurrentIndex(codeRow(scanned.Gender.str(), cmbGender->count()));
-            cmbRace->setCurrentIndex(codeRow(scanned.Race.str(), cmbRace->count()));
-            cmbEducation->setCurrentIndex(codeRow(scanned.Education.str(), cmbEducation->count()));
-            cmbMarital->setCurrentIndex(codeRow(scanned.Marital.str(), cmbMarital->count()));
-        }
+        if (ScanEditMode() && !records.isFull())
+            showRecord(records.entry(records.recordCount() + 1));
     } else {
         RecordToScreen();
     }
@@ -253,13 +245,7 @@ void frmClientInfo::RecordToScreen()
     auto& records = m_session.records;
     const bool newPosttest = m_session.flow.mode == Mode::Posttest && !EditMode();
     const ClientRecord& source = newPosttest ? records.pretestCopy : records.current();
-    txtName->setText(fromRecord(source.Name.str()));
-    txtSSN->setText(fromRecord(source.SSN.str()));
-    txtAge->setText(fromRecord(source.Age.str()));
-    cmbGender->setCurrentIndex(codeRow(source.Gender.str(), cmbGender->count()));
-    cmbRace->setCurrentIndex(codeRow(source.Race.str(), cmbRace->count()));
-    cmbEducation->setCurrentIndex(codeRow(source.Education.str(), cmbEducation->count()));
-    cmbMarital->setCurrentIndex(codeRow(source.Marital.str(), cmbMarital->count()));
+    showRecord(source);
     if (newPosttest) {
         m_editCounter = 0;
         m_nameDeleted = false;
@@ -268,6 +254,17 @@ void frmClientInfo::RecordToScreen()
         m_editCounter = digitValue(source.EditCount.str());
     }
     rememberValues(records.current());
+}
+
+void frmClientInfo::showRecord(const ClientRecord& record)
+{
+    txtName->setText(fromRecord(record.Name.str()));
+    txtSSN->setText(fromRecord(record.SSN.str()));
+    txtAge->setText(fromRecord(record.Age.str()));
+    cmbGender->setCurrentIndex(codeRow(record.Gender.str(), cmbGender->count()));
+    cmbRace->setCurrentIndex(codeRow(record.Race.str(), cmbRace->count()));
+    cmbEducation->setCurrentIndex(codeRow(record.Education.str(), cmbEducation->count()));
+    cmbMarital->setCurrentIndex(codeRow(record.Marital.str(), cmbMarital->count()));
 }
 
 void frmClientInfo::rememberValues(const ClientRecord& record)

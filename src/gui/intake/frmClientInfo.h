@@ -71,6 +71,7 @@ protected:
 private:
     void buildScreen();
     void RecordToScreen();
+    void showRecord(const ClientRecord& record);
     void rememberValues(const ClientRecord& record);
     // Copies the fields into `record`; false when a text cannot be stored.
     bool RecordToDB(ClientRecord& record);
