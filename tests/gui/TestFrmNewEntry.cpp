@@ -155,7 +155,8 @@ private slots:
     void cancelNewTestBlanksClient();
     void cancelEditLeavesRecord();
     void buttonsTakeOnlyEnterAndSpace();
-    void missingQuestionBankIsReportedAndCancels();
+    void badQuestionBankIsReportedAndCancels_data();
+    void badQuestionBankIsReportedAndCancels();
     void failedSaveKeepsAnswersOnScreen();
     void openedThroughTheScreenRegistry();
 };
@@ -604,17 +605,34 @@ void TestFrmNewEntry::buttonsTakeOnlyEnterAndSpace()
     QCOMPARE(grid(*form, 3)->highlightedRow(), 1);
 }
 
-void TestFrmNewEntry::missingQuestionBankIsReportedAndCancels()
+void TestFrmNewEntry::badQuestionBankIsReportedAndCancels_data()
 {
+    QTest::addColumn<int>("items");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("missing file") << -1 << QString();
+    QTest::newRow("no items") << 0 << QString();
+    QTest::newRow("item beyond 147") << 148 << QStringLiteral("item 148");
+}
+
+void TestFrmNewEntry::badQuestionBankIsReportedAndCancels()
+{
+    QFETCH(int, items);
+    QFETCH(QString, named);
     Fixture f;
     ClientRecord& r = f.newClient();
-    std::filesystem::remove(f.home.session->paths.questionBank);
+    const std::string bank = f.home.session->paths.questionBank;
+    if (items < 0)
+        std::filesystem::remove(bank);
+    else
+        writeBank(bank, std::vector<std::string>(static_cast<std::size_t>(items), "False"));
     auto form = f.open(false);
     QVERIFY(!form->loadError().isEmpty());
     QTRY_VERIFY(!form->isVisible());
     QCOMPARE(f.home.messages.shown.size(), std::size_t(1));
     QCOMPARE(f.home.messages.shown[0].title, QStringLiteral("Client Responses"));
-    QVERIFY(f.home.messages.shown[0].text.contains(QString::fromStdString(f.home.session->paths.questionBank)));
+    QVERIFY(f.home.messages.shown[0].text.contains(QString::fromStdString(bank)));
+    QVERIFY(f.home.messages.shown[0].text.contains(named));
+    // As Cancel: a new client is dropped and nothing is written.
     QCOMPARE(f.home.session->flow.continueFlag, false);
     QCOMPARE(r.Name.trimmed(), std::string());
     QCOMPARE(f.store().recordCount(), 0);

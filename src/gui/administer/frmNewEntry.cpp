@@ -99,6 +99,10 @@ void frmNewEntry::ActivateForm()
         BuildGrids();
     } catch (const Error& e) {
         m_loadError = QString::fromStdString(e.text());
+    } catch (const std::exception& e) {
+        m_loadError =
+            QStringLiteral("The question bank %1 cannot be read: %2")
+                .arg(QString::fromStdString(m_services.session.paths.questionBank), QString::fromLocal8Bit(e.what()));
     }
     if (!m_loadError.isEmpty()) {
         // Without grids nothing can be keyed; Cancel stays the way out.
