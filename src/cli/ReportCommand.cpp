@@ -25,6 +25,13 @@ int runReport(const CliArgs& args)
         throw Error("The comparison report needs a posttest record; record " +
                         std::to_string(session->records.currentRecord()) + " is a pretest.",
                     "--comparison");
+    // The screens refuse a posttest run that asks for neither report (a summary alone
+    // included), so nothing is written for it here either.
+    if (administration == kPosttest && !options.postReport && !options.comparison)
+        throw Error("At least one of the report options must be checked before continuing: give --post-report or "
+                    "--comparison for posttest record " +
+                        std::to_string(session->records.currentRecord()) + ".",
+                    "--post-report");
 
     ProduceReport(*session, options);
     std::cout << "Wrote " << session->paths.reportFile << "\n";

@@ -110,3 +110,22 @@ TEST(CliReport, FailuresExitNonZeroNamingTheCause)
     EXPECT_NE(r.exitCode, 0);
     EXPECT_NE(r.out.find("OLPPPB1.TXT"), std::string::npos) << r.out;
 }
+
+TEST(CliReport, PosttestWithoutEitherReportIsRefusedAndWritesNothing)
+{
+    TempFolder dir;
+    ASSERT_EQ(runCli("init --home " + dir.path()).exitCode, 0);
+    RecordFile(dir.file("OLPPOST.DAT")).writeRecord(1, client("Roe, Ann", "777", "2", '2'));
+    const std::string base = "report --home " + dir.path() + " --mode posttest --record 1";
+
+    for (const char* flags : {"", " --summary"}) {
+        const auto r = runCli(base + flags);
+        EXPECT_NE(r.exitCode, 0) << flags;
+        EXPECT_NE(r.out.find("At least one of the report options"), std::string::npos) << r.out;
+        EXPECT_FALSE(std::filesystem::exists(dir.file("REPORT.PRN"))) << "nothing written for" << flags;
+    }
+
+    const auto r = runCli(base + " --post-report --summary");
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(count(dir.read("REPORT.PRN"), "OLPEN INVENTORY - POSTTEST"), 2) << "report and summary";
+}
