@@ -41,4 +41,16 @@ std::string CliArgs::required(const std::string& option) const
     return it->second;
 }
 
+void CliArgs::expectOnly(const std::set<std::string>& valuedOptions, const std::set<std::string>& switches) const
+{
+    for (const auto& [name, value] : options)
+        if (!valuedOptions.count(name))
+            throw Error("The option --" + name + " is not one this command takes.", "--" + name);
+    for (const auto& name : flags)
+        if (!switches.count(name))
+            throw Error("The option --" + name + " is not one this command takes.", "--" + name);
+    if (!positional.empty())
+        throw Error("The argument \"" + positional.front() + "\" is not one this command takes.", positional.front());
+}
+
 } // namespace olp::cli

@@ -21,6 +21,9 @@ struct CliArgs
     std::string value(const std::string& option, const std::string& fallback = {}) const;
     // Throws olp::Error naming the missing option.
     std::string required(const std::string& option) const;
+    // Throws olp::Error naming the first option, switch or argument that the command
+    // does not take, so that a mistyped switch is not silently left out.
+    void expectOnly(const std::set<std::string>& valuedOptions, const std::set<std::string>& switches) const;
 };
 
 } // namespace olp::cli

@@ -9,6 +9,7 @@ namespace olp::cli {
 
 int runReport(const CliArgs& args)
 {
+    args.expectOnly({"home", "mode", "record", "pretest-id"}, {"post-report", "summary", "comparison"});
     const bool withPretest = args.options.count("pretest-id") > 0;
     auto session = openSession(args, withPretest);
     session->records.setCurrentRecord(recordNumberOption(args, session->records));

@@ -37,6 +37,7 @@ void loadPretestCopy(Session& session, const CliArgs& args)
 
 int runScore(const CliArgs& args)
 {
+    args.expectOnly({"home", "mode", "record", "pretest-id"}, {});
     const bool withPretest = args.options.count("pretest-id") > 0;
     auto session = openSession(args, withPretest);
     session->records.setCurrentRecord(recordNumberOption(args, session->records));

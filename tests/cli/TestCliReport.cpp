@@ -129,3 +129,28 @@ TEST(CliReport, PosttestWithoutEitherReportIsRefusedAndWritesNothing)
     ASSERT_EQ(r.exitCode, 0) << r.out;
     EXPECT_EQ(count(dir.read("REPORT.PRN"), "OLPEN INVENTORY - POSTTEST"), 2) << "report and summary";
 }
+
+TEST(CliReport, MistypedOptionsAreRefusedBeforeAnythingIsWritten)
+{
+    TempFolder dir;
+    ASSERT_EQ(runCli("init --home " + dir.path()).exitCode, 0);
+    RecordFile(dir.file("OLPPRE.DAT")).writeRecord(1, client("Roe, Ann", "555", "1", '2'));
+    const std::string home = " --home " + dir.path() + " --mode pretest --record 1";
+
+    const struct
+    {
+        const char* command;
+        const char* named;
+    } cases[] = {
+        {"report --sumary", "--sumary"},        {"report --summary=1", "--summary"},
+        {"report --pretest 555", "--pretest"},  {"report extra", "\"extra\""},
+        {"score --comparison", "--comparison"}, {"score --pretestid 555", "--pretestid"},
+    };
+    for (const auto& c : cases) {
+        const auto r = runCli(std::string(c.command) + home);
+        EXPECT_NE(r.exitCode, 0) << c.command;
+        EXPECT_NE(r.out.find(c.named), std::string::npos) << c.command << ": " << r.out;
+        EXPECT_FALSE(std::filesystem::exists(dir.file("REPORT.PRN"))) << c.command;
+    }
+    EXPECT_EQ(runCli("report --summary" + home).exitCode, 0);
+}
