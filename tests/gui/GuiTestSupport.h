@@ -32,6 +32,8 @@ public:
     MsgAnswer show(QWidget*, const QString& title, const QString& text, MsgIcon icon, MsgButtons buttons) override
     {
         shown.push_back({title, text, icon, buttons});
+        if (onShow)
+            onShow(shown.back());
         if (!answers.empty()) {
             const MsgAnswer a = answers.front();
             answers.pop_front();
@@ -51,6 +53,8 @@ public:
     std::vector<ShownMessage> shown;
     std::deque<MsgAnswer> answers; // next replies; default Ok / Yes
     int beeps = 0;
+    // Called as each message is shown, to look at the screens behind it.
+    std::function<void(const ShownMessage&)> onShow;
 };
 
 // Records every screen opened. A handler per screen can play the screen's part

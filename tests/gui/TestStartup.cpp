@@ -16,6 +16,12 @@
 #include "gui/app/ScreenHelpers.h"
 #include "gui/app/Startup.h"
 #include "gui/app/frmAbout.h"
+#include "gui/app/frmMainMenu.h"
+#include "records/RecordFile.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QListWidget>
 
 using namespace olp;
 using namespace olp::gui;
@@ -258,6 +264,50 @@ private slots:
         QVERIFY(!h.session->scoringTables.has_value());
         QCOMPARE(h.messages.shown.size(), std::size_t(1));
         QVERIFY(h.messages.lastText().contains("OLPPPCOM.TXT"));
+    }
+
+    void tableMessagesComeOverAReadyMainMenu()
+    {
+        FreshHome h;
+        h.session->deriveFolders();
+        RecordFile file(h.session->paths.pretestFile);
+        for (int n = 1; n <= 2; ++n) {
+            ClientRecord r;
+            r.Name = "Client " + std::to_string(n);
+            file.writeRecord(n, r);
+        }
+        h.session->settings.write("Settings", "NumLock", "False");
+        StartupSequence startup(*h.session, h.messages);
+        QVERIFY(startup.prepare(nullptr));
+        QVERIFY(startup.openDatabase(nullptr));
+        QVERIFY(QFile::remove(QDir(h.dir.path()).filePath("OLPPPCOM.TXT")));
+
+        AppServices services(*h.session, h.messages);
+        ScriptedOpener opener(services);
+        services.setOpener(&opener);
+        frmMainMenu menu(services);
+        std::vector<bool> numLockSent;
+        menu.setNumLockSetter([&numLockSent](bool on) { numLockSent.push_back(on); });
+        int listed = -1;
+        bool numLockTicked = true;
+        bool codesLoaded = false;
+        h.messages.onShow = [&](const ShownMessage&) {
+            listed = menu.lbNameDisplay()->count();
+            numLockTicked = menu.mnuNumLock()->isChecked();
+            codesLoaded = h.session->codes.gender.entryTexts.size() == 3;
+            menu.keepNumLock();
+        };
+        startup.showMainMenu(menu);
+
+        QVERIFY(menu.isVisible());
+        QCOMPARE(h.messages.shown.size(), std::size_t(1));
+        QVERIFY(h.messages.lastText().contains("OLPPPCOM.TXT"));
+        // Behind the message: the code tables, the client list and the options are in place,
+        // so the Num Lock timer keeps the option the user chose.
+        QVERIFY(codesLoaded);
+        QCOMPARE(listed, 2);
+        QVERIFY(!numLockTicked);
+        QCOMPARE(numLockSent, std::vector<bool>{false});
     }
 
     void splashRunsItsEffects()

@@ -221,9 +221,18 @@ bool StartupSequence::openDatabase(QWidget* parent)
     return true;
 }
 
+void StartupSequence::showMainMenu(frmMainMenu& menu)
+{
+    menu.show();
+    CenterForm(&menu);
+    m_session.codes.LoadCodeTables();
+    menu.Activate();
+    menu.readOptions();
+    loadTables(&menu);
+}
+
 void StartupSequence::loadTables(QWidget* parent)
 {
-    m_session.codes.LoadCodeTables();
     try {
         sessionScoringTables(m_session);
     } catch (const Error& e) {
@@ -333,11 +342,7 @@ int runProgram(ProgramApplication& app)
     // 10-16. The main window, its tables and options.
     frmMainMenu menu(services);
     QObject::connect(&instance, &SingleInstance::showRequested, &menu, &frmMainMenu::bringToFront);
-    menu.show();
-    CenterForm(&menu);
-    startup.loadTables(&menu);
-    menu.Activate();
-    menu.readOptions();
+    startup.showMainMenu(menu);
     menu.bringToFront();
     const int result = app.exec();
     app.setMessages(nullptr);

@@ -18,6 +18,7 @@ class Session;
 namespace olp::gui {
 
 class MessageService;
+class frmMainMenu;
 
 struct StartupOptions
 {
@@ -59,7 +60,7 @@ private:
 
 // The steps of start-up around the splash screen, each reporting its failures through
 // the message seam. The order is the caller's: prepare, (splash), offerDosImport,
-// openDatabase, (main window), loadTables.
+// openDatabase, (splash closes), showMainMenu.
 class StartupSequence
 {
 public:
@@ -78,7 +79,12 @@ public:
     // holds it: the program must end.
     bool openDatabase(QWidget* parent);
 
-    // Code tables, scoring and report tables, database row count.
+    // Shows the main window centred, fills the code tables, activates the main menu and
+    // reads its options, and only then loads the tables that may fail, so that their
+    // messages come over a main menu that is ready.
+    void showMainMenu(frmMainMenu& menu);
+
+    // Scoring and report tables, database row count.
     void loadTables(QWidget* parent);
 
 private:
