@@ -166,6 +166,11 @@ private slots:
         QVERIFY(startup.prepare(nullptr));
         h.touch(h.session->paths.dosDatabase);
         h.messages.answers.push_back(yes ? MsgAnswer::Yes : MsgAnswer::No);
+        // A message that waits for the user never shows the hourglass.
+        bool pointerBusyAtAMessage = false;
+        h.messages.onShow = [&](const ShownMessage&) {
+            pointerBusyAtAMessage = pointerBusyAtAMessage || QApplication::overrideCursor() != nullptr;
+        };
 
         startup.offerDosImport(nullptr);
         QVERIFY(!h.messages.shown.empty());
@@ -177,6 +182,7 @@ private slots:
         QCOMPARE(q.buttons, MsgButtons::YesNo);
         // A Yes is told that converting is not there yet; the data are kept either way.
         QCOMPARE(h.messages.shown.size(), std::size_t(yes ? 2 : 1));
+        QVERIFY(!pointerBusyAtAMessage);
         QVERIFY(!fs::exists(h.session->paths.dosDatabase));
         QVERIFY(fs::exists(h.session->paths.dosBackup));
 

@@ -180,7 +180,7 @@ void StartupSequence::offerDosImport(QWidget* parent)
                                     "Would you like to convert it for use with this Windows version?"),
                         MsgIcon::Information, MsgButtons::YesNo);
     if (answer == MsgAnswer::Yes) {
-        BusyPointer busy;
+        // No conversion runs yet, so no hourglass: the message waits for the user.
         m_messages.show(parent, QObject::tr("OLP Pretest Data Found"),
                         QObject::tr("Converting data of the DOS version is not available yet in this version of the "
                                     "program. The DOS database is kept unchanged as %1.")
