@@ -127,6 +127,28 @@ private slots:
         QVERIFY(next.claim());
     }
 
+    void aFolderWithoutRoomForTheLockIsReported()
+    {
+        QTemporaryDir dir;
+        // A file where the program folder should be: no lock file can be made in it.
+        const QString notAFolder = QDir(dir.path()).filePath("home");
+        QFile file(notAFolder);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+
+        SingleInstance copy(notAFolder);
+        QVERIFY(!copy.claim());
+        QVERIFY(copy.lockProblem().contains(notAFolder));
+
+        // A copy refused because another one runs has no problem to report.
+        QTemporaryDir home;
+        SingleInstance first(home.path());
+        QVERIFY(first.claim());
+        SingleInstance second(home.path());
+        QVERIFY(!second.claim());
+        QVERIFY(second.lockProblem().isEmpty());
+    }
+
     void missingPretestDatabaseIsMadeFromTheTemplate()
     {
         FreshHome h;

@@ -102,7 +102,13 @@ bool SingleInstance::claim()
     // Never stale by age: the first copy may run for days. A lock whose process has gone
     // is still recognised as stale and taken over.
     m_lock->setStaleLockTime(0);
+    m_lockProblem.clear();
     if (!m_lock->tryLock(0)) {
+        if (m_lock->error() != QLockFile::LockFailedError)
+            m_lockProblem = QObject::tr("The program cannot start: it cannot write its lock file in the program "
+                                        "folder %1. Give your user the right to write in that folder, or start "
+                                        "the program with --home and a folder you can write to.")
+                                .arg(QDir::toNativeSeparators(m_folder));
         m_lock.reset();
         return false;
     }
@@ -306,6 +312,10 @@ int runProgram(ProgramApplication& app)
     // 1. One running copy: a later start brings the first to the front and ends.
     SingleInstance instance(QString::fromStdString(home));
     if (!instance.claim()) {
+        if (!instance.lockProblem().isEmpty()) {
+            messages.show(nullptr, programCaption(), instance.lockProblem(), MsgIcon::Critical);
+            return 1;
+        }
         if (!instance.askRunningCopyToShow())
             std::cerr << "olppp: another copy is starting on " << home << "; this one ends.\n";
         return 0;

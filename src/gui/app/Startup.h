@@ -44,6 +44,9 @@ public:
 
     // True when no other copy runs on this folder: this copy now holds it and listens.
     bool claim();
+    // After a refused claim: why the lock could not be taken when no other copy holds
+    // it (a folder that cannot be written); empty when another copy runs.
+    QString lockProblem() const { return m_lockProblem; }
     // For a later copy: asks the running one to show itself; false when it did not answer.
     bool askRunningCopyToShow(int timeoutMs = 3000);
     QString serverName() const { return m_serverName; }
@@ -54,6 +57,7 @@ signals:
 private:
     QString m_folder;
     QString m_serverName;
+    QString m_lockProblem;
     std::unique_ptr<QLockFile> m_lock;
     QLocalServer* m_server = nullptr;
 };
