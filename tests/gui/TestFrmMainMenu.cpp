@@ -225,6 +225,34 @@ private slots:
         QVERIFY(!editModeSeen);
     }
 
+    void theClientListStaysPutWhileAFlowHidesTheCommands_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<int>("firstScreen");
+        QTest::newRow("add") << int(frmMainMenu::AddNewClient) << int(ScreenId::TypeTest);
+        QTest::newRow("edit") << int(frmMainMenu::EditCurrentClient) << int(ScreenId::ClientInfo);
+    }
+    void theClientListStaysPutWhileAFlowHidesTheCommands()
+    {
+        QFETCH(int, command);
+        QFETCH(int, firstScreen);
+        MenuFixture f({"Someone"});
+        QVERIFY(QTest::qWaitForWindowExposed(f.menu.get()));
+        const QRect before(f.menu->fraClient()->mapTo(f.menu.get(), QPoint(0, 0)), f.menu->fraClient()->size());
+        QRect during;
+        bool commandsHidden = false;
+        f.home.opener->handlers[ScreenId(firstScreen)] = [&](AppServices& s) {
+            QCoreApplication::processEvents(); // the layout reacts as it would under the screen
+            commandsHidden = !f.menu->frMainMenu()->isVisible();
+            during = QRect(f.menu->fraClient()->mapTo(f.menu.get(), QPoint(0, 0)), f.menu->fraClient()->size());
+            s.session.flow.continueFlag = false;
+        };
+        f.menu->lbNameDisplay()->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+        f.menu->runCommand(command);
+        QVERIFY(commandsHidden);
+        QCOMPARE(during, before);
+    }
+
     void screensNotBuiltYetSaySo()
     {
         MenuFixture f({"Someone"});

@@ -65,6 +65,10 @@ frmMainMenu::frmMainMenu(AppServices& services, QWidget* parent)
     m_frMainMenu = new QFrame(central);
     m_frMainMenu->setObjectName(QStringLiteral("frMainMenu"));
     static_cast<QFrame*>(m_frMainMenu)->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    // The flows hide the commands; the client list stays where it is meanwhile.
+    QSizePolicy commandsPolicy = m_frMainMenu->sizePolicy();
+    commandsPolicy.setRetainSizeWhenHidden(true);
+    m_frMainMenu->setSizePolicy(commandsPolicy);
     m_row = new MenuRow(m_status, this);
     auto* commands = new QVBoxLayout(m_frMainMenu);
     commands->setContentsMargins(10, 10, 10, 10);
