@@ -242,3 +242,24 @@ TEST(ReportDriver, LoadReportTextDropsTheLastCharacter)
     EXPECT_THROW(LoadReportText(dir.file("EMPTY.PRN")), Error);
     EXPECT_THROW(LoadReportText(dir.file("MISSING.PRN")), Error);
 }
+
+TEST(ReportDriver, DataFilesNamedInAnyLetterCaseAreFound)
+{
+    DriverHome exact(Mode::Pretest);
+    ProduceReport(*exact.session, {false, true, false});
+
+    DriverHome lower(Mode::Pretest);
+    std::vector<std::filesystem::path> dataFiles;
+    for (const auto& entry : std::filesystem::directory_iterator(lower.dir.path()))
+        if (entry.path().extension() == ".TXT")
+            dataFiles.push_back(entry.path());
+    ASSERT_FALSE(dataFiles.empty());
+    for (const auto& path : dataFiles) {
+        std::string renamed = path.filename().string();
+        for (char& c : renamed)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        std::filesystem::rename(path, path.parent_path() / renamed);
+    }
+    ProduceReport(*lower.session, {false, true, false});
+    EXPECT_EQ(lower.report(), exact.report());
+}

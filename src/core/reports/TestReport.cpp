@@ -534,7 +534,7 @@ void TestReport::NewPage(int kind)
 
 void TestReport::InvalidTestText(int kind)
 {
-    const std::string path = joinPath(m_ctx.programFolder, "OLPINVAL.TXT");
+    const std::string path = findInFolder(m_ctx.programFolder, "OLPINVAL.TXT");
     if (!fileExists(path))
         throw Error("The report cannot be completed: the file OLPINVAL.TXT, which explains an invalid test, is "
                     "missing from the program folder. Copy it back and produce the report again.",
@@ -575,7 +575,7 @@ void TestReport::ScaleParagraph(int scale, int kind)
     const int p = percentile(scale);
     const std::string rangeName = riskRangeName(m_ctx.tables, p);
     const auto paragraph =
-        ReadParagraphSection(joinPath(m_ctx.programFolder, m_ctx.tables.paragraphFiles[index]), rangeName);
+        ReadParagraphSection(findInFolder(m_ctx.programFolder, m_ctx.tables.paragraphFiles[index]), rangeName);
 
     o.blank(7);
     o.text(m_ctx.tables.scaleNames[index]);

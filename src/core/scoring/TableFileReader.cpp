@@ -10,7 +10,7 @@ namespace olp {
 
 TableFileReader::TableFileReader(const std::string& folder, const std::string& name) : m_name(name)
 {
-    const std::string path = joinPath(folder, name);
+    const std::string path = findInFolder(folder, name);
     auto bytes = readFileBytes(path);
     if (!bytes)
         throw Error("The table file " + name + " is missing from " + folder +

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "Error.h"
+#include "util/Text.h"
 
 namespace olp {
 
@@ -85,7 +86,9 @@ void writeFileAtomically(const std::string& path, const std::string& bytes)
         done += static_cast<std::size_t>(n);
     }
     // Keep the permissions a user may have set on the original.
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::stat(path.c_str(), &st) == 0)
         ::fchmod(fd.get(), st.st_mode & 07777);
     else
@@ -124,6 +127,19 @@ std::string joinPath(const std::string& folder, const std::string& name)
     if (folder.empty())
         return name;
     return (fs::path(folder) / name).string();
+}
+
+std::string findInFolder(const std::string& folder, const std::string& name)
+{
+    const std::string exact = joinPath(folder, name);
+    std::error_code ec;
+    if (fs::exists(exact, ec))
+        return exact;
+    for (fs::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (iequals(it->path().filename().string(), name))
+            return it->path().string();
+    }
+    return exact;
 }
 
 std::string parentFolder(const std::string& path)

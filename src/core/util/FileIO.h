@@ -17,6 +17,9 @@ void writeFileAtomically(const std::string& path, const std::string& bytes);
 bool fileExists(const std::string& path);
 bool folderExists(const std::string& path);
 std::string joinPath(const std::string& folder, const std::string& name);
+// The path of `name` in `folder`, matched without regard to letter case when no file
+// has that exact name: supplied data files were named on a system that ignores case.
+std::string findInFolder(const std::string& folder, const std::string& name);
 std::string parentFolder(const std::string& path);
 
 } // namespace olp
