@@ -116,14 +116,10 @@ void frmNewEntry::ActivateForm()
     PaintGrids();
     PlaceGrids();
 
-    QWidget* previous = nullptr;
-    for (AnswerGrid* grid : grdResponses) {
-        if (previous)
-            setTabOrder(previous, grid);
-        previous = grid;
-    }
-    setTabOrder(previous, cmdMenuChoice(kSave));
-    setTabOrder(cmdMenuChoice(kSave), cmdMenuChoice(kCancel));
+    std::vector<QWidget*> tabOrder(grdResponses.begin(), grdResponses.end());
+    tabOrder.push_back(cmdMenuChoice(kSave));
+    tabOrder.push_back(cmdMenuChoice(kCancel));
+    setTabOrderChain(tabOrder);
 
     m_currentGrid = 0;
     grdResponses[0]->setCurrentRow(1);

@@ -89,6 +89,12 @@ void HighlightFieldLabel(QWidget* screen, int index)
     }
 }
 
+void setTabOrderChain(const std::vector<QWidget*>& widgets)
+{
+    for (std::size_t i = 1; i < widgets.size(); ++i)
+        QWidget::setTabOrder(widgets[i - 1], widgets[i]);
+}
+
 QLabel* makeStatusLine(QWidget* parent)
 {
     auto* line = new QLabel(parent);

@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <QString>
+#include <vector>
 
 class QLabel;
 class QVBoxLayout;
@@ -41,6 +42,9 @@ void SelectAllText(QWidget* field);
 void HighlightFieldLabel(QWidget* screen, int index);
 // The name HighlightFieldLabel looks for.
 QString fieldLabelName(int index);
+
+// Tab order through the widgets in the order given.
+void setTabOrderChain(const std::vector<QWidget*>& widgets);
 
 // The status line (`MsgPanel`) at the bottom of a screen: a sunken panel that shows
 // the help text of the focused control.

@@ -4,17 +4,10 @@
 
 #include <QComboBox>
 #include <QDate>
-#include <QFocusEvent>
 #include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QTimer>
-#include <QVBoxLayout>
 
 #include "Error.h"
 #include "app/Session.h"
@@ -97,12 +90,10 @@ QString unstorableCharacters(const QString& text)
 
 } // namespace
 
-frmClientInfo::frmClientInfo(AppServices& services, QWidget* parent)
-    : QDialog(parent), m_services(services), m_session(services.session)
+frmClientInfo::frmClientInfo(AppServices& services, QWidget* parent) : FieldScreen(services, parent)
 {
     buildScreen();
 
-    frClient->setTitle(m_session.flow.mode == Mode::Posttest ? QStringLiteral("Posttest") : QStringLiteral("Pretest"));
     m_remembered.fill(QString());
     auto& records = m_session.records;
     if (m_session.flow.mode == Mode::Pretest && !EditMode()) {
@@ -114,16 +105,6 @@ frmClientInfo::frmClientInfo(AppServices& services, QWidget* parent)
     } else {
         RecordToScreen();
     }
-}
-
-bool frmClientInfo::EditMode() const
-{
-    return m_session.records.EditMode;
-}
-
-bool frmClientInfo::ScanEditMode() const
-{
-    return m_session.records.ScanEditMode;
 }
 
 QString frmClientInfo::helpText(int field)
@@ -138,30 +119,7 @@ QString frmClientInfo::refusalText(int field)
 
 void frmClientInfo::buildScreen()
 {
-    setObjectName(QStringLiteral("frmClientInfo"));
-    setWindowTitle(QStringLiteral("Client Information"));
-    setModal(true);
-    resize(720, 520);
-
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    m_frameHost = new QWidget(this);
-    m_frameHost->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    m_frameHost->installEventFilter(this);
-    outer->addWidget(m_frameHost, 1);
-    MsgPanel = makeStatusLine(this);
-    outer->addWidget(MsgPanel);
-
-    frClient = new QGroupBox(m_frameHost);
-    frClient->setObjectName(QStringLiteral("frClient"));
-    auto* frameLayout = new QVBoxLayout(frClient);
-    frameLayout->setContentsMargins(24, 20, 24, 16);
-    frameLayout->setSpacing(14);
-    auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(14);
-    grid->setVerticalSpacing(10);
-    frameLayout->addLayout(grid);
+    buildFrame(QStringLiteral("frmClientInfo"), QStringLiteral("Client Information"), QStringLiteral("frClient"));
 
     txtName = new QLineEdit;
     txtName->setMaxLength(25);
@@ -198,46 +156,15 @@ void frmClientInfo::buildScreen()
     for (QComboBox* combo : {cmbGender, cmbRace, cmbEducation, cmbMarital})
         combo->setMinimumWidth(comboWidth);
 
-    m_fields = {txtName, txtSSN, txtAge, cmbGender, cmbRace, cmbEducation, cmbMarital};
+    QWidget* const fields[FieldCount] = {txtName, txtSSN, txtAge, cmbGender, cmbRace, cmbEducation, cmbMarital};
     const char* const names[FieldCount] = {"txtName", "txtSSN",       "txtAge",    "cmbGender",
                                            "cmbRace", "cmbEducation", "cmbMarital"};
-    for (int i = 0; i < FieldCount; ++i) {
-        auto* label = new QLabel(QString::fromLatin1(kLabels[i]));
-        label->setObjectName(fieldLabelName(i));
-        label->setBuddy(m_fields[i]);
-        lblInfo[i] = label;
-        m_fields[i]->setObjectName(QString::fromLatin1(names[i]));
-        m_fields[i]->installEventFilter(this);
-        grid->addWidget(label, i, 0, Qt::AlignRight);
-        grid->addWidget(m_fields[i], i, 1, Qt::AlignLeft);
-    }
-    grid->setColumnStretch(1, 1);
+    for (int i = 0; i < FieldCount; ++i)
+        addField(fields[i], QString::fromLatin1(names[i]), QString::fromLatin1(kLabels[i]), helpText(i),
+                 Qt::AlignRight);
+    fieldGrid()->setColumnStretch(1, 1);
 
-    m_menu = new MenuRow(MsgPanel, this);
-    m_menu->setSpaceActivates(true);
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(16);
-    buttons->addWidget(m_menu->addChoice(QStringLiteral("Information OK"), QString::fromLatin1(kOkHelp)));
-    buttons->addWidget(m_menu->addChoice(QStringLiteral("Cancel Input"), QString::fromLatin1(kCancelHelp)));
-    frameLayout->addLayout(buttons);
-    m_menu->cmdMenuChoice(0)->installEventFilter(this);
-    connect(m_menu, &MenuRow::chosen, this, [this](int index) {
-        if (index == 0)
-            InformationOK();
-        else
-            CancelInput();
-    });
-
-    QWidget* previous = nullptr;
-    for (QWidget* w : m_fields) {
-        if (previous)
-            setTabOrder(previous, w);
-        previous = w;
-    }
-    setTabOrder(previous, m_menu->cmdMenuChoice(0));
-    setTabOrder(m_menu->cmdMenuChoice(0), m_menu->cmdMenuChoice(1));
-
-    frClient->adjustSize();
+    addButtons(QString::fromLatin1(kOkHelp), QString::fromLatin1(kCancelHelp));
 }
 
 void frmClientInfo::RecordToScreen()
@@ -304,28 +231,11 @@ bool frmClientInfo::RecordToDB(ClientRecord& record)
     return true;
 }
 
-void frmClientInfo::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (event->spontaneous())
-        return;
-    CenterForm(this);
-    // Activation may show message boxes; they wait until the screen is on view.
-    QTimer::singleShot(0, this, &frmClientInfo::activateScreen);
-}
-
 void frmClientInfo::activateScreen()
 {
-    placeMainFrame(frClient);
-    m_menu->ResetMenuHighlights();
     if (m_session.flow.mode == Mode::Posttest || EditMode())
         txtSSN->setEnabled(false);
-    if (EditMode() || ScanEditMode()) {
-        HighlightFieldLabel(this, -1);
-        m_menu->setFocusTo(0);
-    } else {
-        txtName->setFocus(Qt::OtherFocusReason);
-    }
+    focusAtOpening();
     if (m_nameDeleted) {
         m_services.messages.show(this, QStringLiteral("Name Deleted"),
                                  QStringLiteral("This client's name has been deleted.\nEditing this information is "
@@ -342,72 +252,14 @@ void frmClientInfo::activateScreen()
     activateWindow();
 }
 
-void frmClientInfo::keyPressEvent(QKeyEvent* event)
+void frmClientInfo::okButtonLostFocus()
 {
-    // Escape does not close this screen, and Enter belongs to the fields and buttons.
-    switch (event->key()) {
-    case Qt::Key_Escape:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        event->accept();
-        return;
-    default:
-        QDialog::keyPressEvent(event);
-    }
-}
-
-void frmClientInfo::reject()
-{
-    // The window's close button: the same as "Cancel Input".
-    CancelInput();
-}
-
-int frmClientInfo::fieldIndex(const QObject* object) const
-{
-    for (int i = 0; i < FieldCount; ++i) {
-        if (m_fields[static_cast<std::size_t>(i)] == object)
-            return i;
-    }
-    return -1;
-}
-
-bool frmClientInfo::eventFilter(QObject* watched, QEvent* event)
-{
-    if (!m_menu) // still being built
-        return QDialog::eventFilter(watched, event);
-    if (watched == m_frameHost && event->type() == QEvent::Resize) {
-        placeMainFrame(frClient);
-        return false;
-    }
-    if (watched == m_menu->cmdMenuChoice(0) && event->type() == QEvent::FocusOut) {
-        if (m_nameDeleted)
-            MsgPanel->setText(QString::fromLatin1(kDeletedHelp));
-        else if (m_editCounter >= kEditLimit)
-            MsgPanel->setText(QString::fromLatin1(kLimitHelp));
-        else
-            MsgPanel->setText(QString::fromLatin1(kOkHelp));
-        return false;
-    }
-    const int index = fieldIndex(watched);
-    if (index < 0)
-        return QDialog::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::FocusIn:
-        enterField(index);
-        break;
-    case QEvent::FocusOut: {
-        // A message box or the drop-down's list taking the focus is not leaving the field.
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            leaveField(index);
-        break;
-    }
-    case QEvent::KeyPress:
-        return keyInField(index, static_cast<QKeyEvent*>(event));
-    default:
-        break;
-    }
-    return QDialog::eventFilter(watched, event);
+    if (m_nameDeleted)
+        MsgPanel->setText(QString::fromLatin1(kDeletedHelp));
+    else if (m_editCounter >= kEditLimit)
+        MsgPanel->setText(QString::fromLatin1(kLimitHelp));
+    else
+        MsgPanel->setText(QString::fromLatin1(kOkHelp));
 }
 
 QString frmClientInfo::fieldValue(int index) const
@@ -418,16 +270,8 @@ QString frmClientInfo::fieldValue(int index) const
     return row < 0 ? QString() : QString::number(row);
 }
 
-void frmClientInfo::enterField(int index)
-{
-    SelectAllText(field(index));
-    HighlightFieldLabel(this, index);
-    MsgPanel->setText(helpText(index));
-}
-
 void frmClientInfo::leaveField(int index)
 {
-    HighlightFieldLabel(this, -1);
     if (m_locked || !field(index)->isEnabled())
         return;
     if (!EditMode()) {
@@ -438,21 +282,14 @@ void frmClientInfo::leaveField(int index)
     countEdit(index);
 }
 
-bool frmClientInfo::keyInField(int index, QKeyEvent* event)
+void frmClientInfo::enterPressed(int index)
 {
-    const auto mods = event->modifiers() & ~Qt::KeypadModifier;
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && mods == Qt::NoModifier) {
-        if (checkField(index))
-            moveOn(index);
-        return true;
-    }
-    // Shortcut keys (copy, paste, undo) keep their usual meaning; pasted text meets the validators.
-    if (mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return false;
-    const auto typed = typedCharacter(event);
-    if (!typed)
-        return false;
-    const QChar c = *typed;
+    if (checkField(index))
+        moveOn(index);
+}
+
+bool frmClientInfo::characterTyped(int index, QChar c)
+{
     switch (index) {
     case NameField:
         return false;
@@ -488,15 +325,16 @@ bool frmClientInfo::checkField(int index)
     case NameField: {
         const QString name = txtName->text();
         if (name.trimmed().isEmpty()) {
-            refuseField(index, refusalText(index));
+            refuseField(index, QString(), refusalText(index));
             return false;
         }
         const QString bad = unstorableCharacters(name);
         if (!bad.isEmpty()) {
-            refuseField(index, QStringLiteral("The name holds characters that cannot be stored: %1\nType the name "
-                                              "with letters of the Western European alphabets, digits and common "
-                                              "punctuation only. Press Enter to continue.")
-                                   .arg(bad));
+            refuseField(index, QString(),
+                        QStringLiteral("The name holds characters that cannot be stored: %1\nType the name "
+                                       "with letters of the Western European alphabets, digits and common "
+                                       "punctuation only. Press Enter to continue.")
+                            .arg(bad));
             return false;
         }
         return true;
@@ -504,7 +342,7 @@ bool frmClientInfo::checkField(int index)
     case IdField:
         if (idAccepted(txtSSN->text()))
             return true;
-        refuseField(index, refusalText(index));
+        refuseField(index, QString(), refusalText(index));
         return false;
     case AgeField:
         if (ageAccepted(txtAge->text())) {
@@ -513,33 +351,14 @@ bool frmClientInfo::checkField(int index)
             return true;
         }
         txtAge->clear();
-        refuseField(index, refusalText(index));
+        refuseField(index, QString(), refusalText(index));
         return false;
     default:
         if (static_cast<QComboBox*>(field(index))->currentIndex() >= 0)
             return true;
-        refuseField(index, refusalText(index));
+        refuseField(index, QString(), refusalText(index));
         return false;
     }
-}
-
-void frmClientInfo::refuseField(int index, const QString& text)
-{
-    m_services.messages.beep();
-    m_services.messages.show(this, QString(), text, MsgIcon::Critical, MsgButtons::Ok);
-    field(index)->setFocus(Qt::OtherFocusReason);
-    SelectAllText(field(index));
-}
-
-void frmClientInfo::moveOn(int index)
-{
-    for (int next = index + 1; next < FieldCount; ++next) {
-        if (field(next)->isEnabled()) {
-            field(next)->setFocus(Qt::TabFocusReason);
-            return;
-        }
-    }
-    m_menu->setFocusTo(0);
 }
 
 bool frmClientInfo::idIsInUse(const QString& id)
@@ -594,9 +413,9 @@ void frmClientInfo::countEdit(int index)
 void frmClientInfo::lockFields()
 {
     m_locked = true;
-    for (QWidget* w : m_fields)
-        w->setEnabled(false);
-    m_menu->setFocusTo(0);
+    for (int i = 0; i < FieldCount; ++i)
+        field(i)->setEnabled(false);
+    menuRow()->setFocusTo(0);
 }
 
 void frmClientInfo::showEditLimit()

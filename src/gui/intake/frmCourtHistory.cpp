@@ -1,16 +1,10 @@
 #include "gui/intake/frmCourtHistory.h"
 
-#include <QFocusEvent>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QShortcut>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "Error.h"
@@ -59,24 +53,12 @@ std::array<FixedText<2>*, frmCourtHistory::FieldCount> courtFields(ClientRecord&
 
 } // namespace
 
-frmCourtHistory::frmCourtHistory(AppServices& services, QWidget* parent)
-    : QDialog(parent), m_services(services), m_session(services.session)
+frmCourtHistory::frmCourtHistory(AppServices& services, QWidget* parent) : FieldScreen(services, parent)
 {
     buildScreen();
-    frCourt->setTitle(m_session.flow.mode == Mode::Posttest ? QStringLiteral("Posttest") : QStringLiteral("Pretest"));
     // A new pretest client starts empty; scan review finds the scanned values in the record.
     if (m_session.flow.mode == Mode::Posttest || EditMode() || ScanEditMode())
         GetCourtData();
-}
-
-bool frmCourtHistory::EditMode() const
-{
-    return m_session.records.EditMode;
-}
-
-bool frmCourtHistory::ScanEditMode() const
-{
-    return m_session.records.ScanEditMode;
 }
 
 QString frmCourtHistory::helpText(int field)
@@ -93,26 +75,7 @@ QString frmCourtHistory::refusalText(int field)
 
 void frmCourtHistory::buildScreen()
 {
-    setObjectName(QStringLiteral("frmCourtHistory"));
-    setWindowTitle(QStringLiteral("Court History"));
-    setModal(true);
-    resize(720, 520);
-
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    m_frameHost = new QWidget(this);
-    m_frameHost->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    m_frameHost->installEventFilter(this);
-    outer->addWidget(m_frameHost, 1);
-    MsgPanel = makeStatusLine(this);
-    outer->addWidget(MsgPanel);
-
-    frCourt = new QGroupBox(m_frameHost);
-    frCourt->setObjectName(QStringLiteral("frCourt"));
-    auto* frameLayout = new QVBoxLayout(frCourt);
-    frameLayout->setContentsMargins(24, 20, 24, 16);
-    frameLayout->setSpacing(14);
+    buildFrame(QStringLiteral("frmCourtHistory"), QStringLiteral("Court History"), QStringLiteral("frCourt"));
 
     lblClientName = new QLabel;
     lblClientName->setObjectName(QStringLiteral("lblClientName"));
@@ -121,60 +84,23 @@ void frmCourtHistory::buildScreen()
     lblClientName->setFont(nameFont);
     lblClientName->setAlignment(Qt::AlignHCenter);
     lblClientName->setVisible(false);
-    frameLayout->addWidget(lblClientName);
+    frameLayout()->addWidget(lblClientName);
 
-    auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(14);
-    grid->setVerticalSpacing(10);
-    frameLayout->addLayout(grid);
     const int fieldWidth = QFontMetrics(font()).horizontalAdvance(QLatin1Char('M')) * 3;
     for (int i = 0; i < FieldCount; ++i) {
         auto* edit = new QLineEdit;
-        edit->setObjectName(QString::fromLatin1(kNames[i]));
         edit->setMaxLength(2);
         edit->setFixedWidth(fieldWidth);
         // Typing is filtered key by key; the validator keeps pasted text to the same characters.
         edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9Nn]*")), edit));
-        edit->installEventFilter(this);
-        m_fields[static_cast<std::size_t>(i)] = edit;
-
-        auto* label = new QLabel(QString::fromLatin1(kLabels[i]));
-        label->setObjectName(fieldLabelName(i));
-        label->setBuddy(edit);
-        lblInfo[static_cast<std::size_t>(i)] = label;
-        grid->addWidget(label, i, 0);
-        grid->addWidget(edit, i, 1, Qt::AlignLeft);
+        addField(edit, QString::fromLatin1(kNames[i]), QString::fromLatin1(kLabels[i]), helpText(i));
     }
-
-    m_menu = new MenuRow(MsgPanel, this);
-    m_menu->setSpaceActivates(true);
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(16);
-    buttons->addWidget(m_menu->addChoice(QStringLiteral("Information OK"), QString::fromLatin1(kOkHelp)));
-    buttons->addWidget(m_menu->addChoice(QStringLiteral("Cancel Input"), QString::fromLatin1(kCancelHelp)));
-    frameLayout->addLayout(buttons);
-    connect(m_menu, &MenuRow::chosen, this, [this](int index) {
-        if (index == 0)
-            InformationOK();
-        else
-            CancelInput();
-    });
-
-    QWidget* previous = nullptr;
-    for (QWidget* w : m_fields) {
-        if (previous)
-            setTabOrder(previous, w);
-        previous = w;
-    }
-    setTabOrder(previous, m_menu->cmdMenuChoice(0));
-    setTabOrder(m_menu->cmdMenuChoice(0), m_menu->cmdMenuChoice(1));
+    addButtons(QString::fromLatin1(kOkHelp), QString::fromLatin1(kCancelHelp));
 
     // Closes at once, saving nothing and leaving the continue flag as the caller set it.
     auto* quit = new QShortcut(QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_F10), this);
     quit->setContext(Qt::WindowShortcut);
     connect(quit, &QShortcut::activated, this, [this] { done(QDialog::Rejected); });
-
-    frCourt->adjustSize();
 }
 
 void frmCourtHistory::GetCourtData()
@@ -199,101 +125,17 @@ void frmCourtHistory::SaveCourtData()
     }
 }
 
-void frmCourtHistory::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (event->spontaneous())
-        return;
-    CenterForm(this);
-    QTimer::singleShot(0, this, &frmCourtHistory::activateScreen);
-}
-
 void frmCourtHistory::activateScreen()
 {
-    placeMainFrame(frCourt);
-    m_menu->ResetMenuHighlights();
     lblClientName->setText(QString::fromStdString(m_session.records.current().Name.utf8()).trimmed());
     lblClientName->setVisible(true);
-    frCourt->adjustSize();
-    placeMainFrame(frCourt);
-    if (EditMode() || ScanEditMode())
-        m_menu->setFocusTo(0);
-    else
-        field(0)->setFocus(Qt::OtherFocusReason);
+    frame()->adjustSize();
+    placeMainFrame(frame());
+    focusAtOpening();
 }
 
-void frmCourtHistory::keyPressEvent(QKeyEvent* event)
+bool frmCourtHistory::characterTyped(int index, QChar c)
 {
-    // Escape does not close this screen, and Enter belongs to the fields and buttons.
-    switch (event->key()) {
-    case Qt::Key_Escape:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        event->accept();
-        return;
-    default:
-        QDialog::keyPressEvent(event);
-    }
-}
-
-void frmCourtHistory::reject()
-{
-    // The window's close button: the same as "Cancel Input".
-    CancelInput();
-}
-
-int frmCourtHistory::fieldIndex(const QObject* object) const
-{
-    for (int i = 0; i < FieldCount; ++i) {
-        if (m_fields[static_cast<std::size_t>(i)] == object)
-            return i;
-    }
-    return -1;
-}
-
-bool frmCourtHistory::eventFilter(QObject* watched, QEvent* event)
-{
-    if (!m_menu) // still being built
-        return QDialog::eventFilter(watched, event);
-    if (watched == m_frameHost && event->type() == QEvent::Resize) {
-        placeMainFrame(frCourt);
-        return false;
-    }
-    const int index = fieldIndex(watched);
-    if (index < 0)
-        return QDialog::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::FocusIn:
-        SelectAllText(field(index));
-        HighlightFieldLabel(this, index);
-        MsgPanel->setText(helpText(index));
-        break;
-    case QEvent::FocusOut:
-        if (static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason)
-            HighlightFieldLabel(this, -1);
-        break;
-    case QEvent::KeyPress:
-        return keyInField(index, static_cast<QKeyEvent*>(event));
-    default:
-        break;
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-bool frmCourtHistory::keyInField(int index, QKeyEvent* event)
-{
-    const auto mods = event->modifiers() & ~Qt::KeypadModifier;
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && mods == Qt::NoModifier) {
-        enterInField(index);
-        return true;
-    }
-    // Shortcut keys (copy, paste, undo) keep their usual meaning; pasted text meets the validator.
-    if (mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return false;
-    const auto typed = typedCharacter(event);
-    if (!typed)
-        return false;
-    const QChar c = *typed;
     if ((c >= u'0' && c <= u'9') || c == u'N' || c == u'n')
         return false;
     field(index)->clear();
@@ -301,7 +143,7 @@ bool frmCourtHistory::keyInField(int index, QKeyEvent* event)
     return true;
 }
 
-bool frmCourtHistory::enterInField(int index)
+void frmCourtHistory::enterPressed(int index)
 {
     QLineEdit* edit = field(index);
     const QString text = edit->text().trimmed();
@@ -315,18 +157,11 @@ bool frmCourtHistory::enterInField(int index)
         accepted = arrestCountAccepted(text);
     }
     if (accepted) {
-        if (index + 1 < FieldCount)
-            field(index + 1)->setFocus(Qt::TabFocusReason);
-        else
-            m_menu->setFocusTo(0);
-        return true;
+        moveOn(index);
+        return;
     }
     edit->clear();
-    m_services.messages.beep();
-    m_services.messages.show(this, QStringLiteral("Data Entry Error"), refusalText(index), MsgIcon::Critical,
-                             MsgButtons::Ok);
-    edit->setFocus(Qt::OtherFocusReason);
-    return false;
+    refuseField(index, QStringLiteral("Data Entry Error"), refusalText(index));
 }
 
 bool frmCourtHistory::passesOnOk(int index) const
@@ -341,7 +176,7 @@ void frmCourtHistory::InformationOK()
 {
     for (int i = 0; i < FieldCount; ++i) {
         if (!passesOnOk(i)) {
-            enterInField(i);
+            enterPressed(i);
             return;
         }
     }
