@@ -4,6 +4,7 @@
 
 #include "CliRunner.h"
 
+#include "../common/SampleClients.h"
 #include "../core/TempFolder.h"
 #include "records/PretestDatabase.h"
 #include "records/RecordFile.h"
@@ -17,20 +18,16 @@ namespace {
 
 ClientRecord client(const std::string& name, const std::string& id, const std::string& type, char section1)
 {
-    ClientRecord r;
-    r.Name = name;
-    r.SSN = id;
-    r.Age = "41";
-    r.Gender = "2";
-    r.Race = "1";
-    r.Education = "7";
-    r.Marital = "1";
-    r.TestDate = "05/06/2024";
-    r.TAdmin = type;
-    r.TotalArrests = "2";
-    r.Responses = std::string(88, section1) + std::string(33, '2') + std::string(10, '2') + std::string(16, '3');
-    r.NameDeleted = "0";
-    return r;
+    return olp::test::clientRecord(
+        {.name = name,
+         .id = id,
+         .age = "41",
+         .codes = "2171",
+         .testDate = "05/06/2024",
+         .tadmin = type,
+         .court = {"", "2", "", "", "", ""},
+         .responses = std::string(88, section1) + std::string(33, '2') + std::string(10, '2') + std::string(16, '3'),
+         .nameDeleted = "0"});
 }
 
 int count(const std::string& text, const std::string& what)

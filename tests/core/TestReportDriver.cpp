@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../common/SampleClients.h"
 #include "Error.h"
 #include "ReportFixture.h"
 #include "app/ProgramFolder.h"
@@ -34,24 +35,14 @@ std::string responses(int deviance)
 
 ClientRecord makeRecord(const std::string& name, const std::string& admin, int deviance)
 {
-    ClientRecord r;
-    r.Name = name;
-    r.SSN = "123-45-6789";
-    r.Age = "35";
-    r.Gender = "1";
-    r.Race = "3";
-    r.Education = "4";
-    r.Marital = "2";
-    r.TestDate = admin == "1" ? "01/10/2024" : "04/02/2024";
-    r.TAdmin = admin;
-    r.FirstConviction = "19";
-    r.TotalArrests = "4";
-    r.DomesticArrests = "1";
-    r.AlcoholArrests = "2";
-    r.DrugArrests = "0";
-    r.AssaultArrests = "N";
-    r.Responses = responses(deviance);
-    return r;
+    return clientRecord({.name = name,
+                         .id = "123-45-6789",
+                         .age = "35",
+                         .codes = "1342",
+                         .testDate = admin == "1" ? "01/10/2024" : "04/02/2024",
+                         .tadmin = admin,
+                         .court = {"19", "4", "1", "2", "0", "N"},
+                         .responses = responses(deviance)});
 }
 
 // A program folder from the report fixtures with one pretest and one posttest of

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "../common/SampleClients.h"
 #include "Error.h"
 #include "ScoringFixture.h"
 #include "TempFolder.h"
@@ -508,16 +509,13 @@ protected:
 
     ClientRecord posttest(const std::string& name, const std::string& answers)
     {
-        ClientRecord r;
-        r.Name = name;
-        r.SSN = " 123";
-        r.Gender = "2";
-        r.Race = "1";
-        r.TAdmin = "2";
-        r.AlcoholArrests = " 3";
-        r.Responses = answers;
-        r.CarriedScore = "4";
-        return r;
+        return olp::test::clientRecord({.name = name,
+                                        .id = " 123",
+                                        .codes = "21",
+                                        .tadmin = "2",
+                                        .court = {"", "", "", " 3", "", ""},
+                                        .responses = answers,
+                                        .carriedScore = "4"});
     }
 
     TempFolder dir;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../common/SampleClients.h"
 #include "GuiTestSupport.h"
 #include "records/RecordFile.h"
 
@@ -16,26 +17,16 @@ namespace olp::gui::test {
 
 inline ClientRecord makeClient(const std::string& name, const std::string& id)
 {
-    ClientRecord r;
-    r.Name = name;
-    r.SSN = id;
-    r.Age = "35";
-    r.Gender = "1";
-    r.Race = "2";
-    r.Education = "4";
-    r.Marital = "1";
-    r.TestDate = "01/15/2024";
-    r.TAdmin = "1";
-    r.FirstConviction = "19";
-    r.TotalArrests = "3";
-    r.DomesticArrests = "0";
-    r.AlcoholArrests = "2";
-    r.DrugArrests = "N";
-    r.AssaultArrests = "1";
-    r.Responses = std::string(kItemCount, '2');
-    r.EditCount = "0";
-    r.NameDeleted = "0";
-    return r;
+    return olp::test::clientRecord({.name = name,
+                                    .id = id,
+                                    .age = "35",
+                                    .codes = "1241",
+                                    .testDate = "01/15/2024",
+                                    .tadmin = "1",
+                                    .court = {"19", "3", "0", "2", "N", "1"},
+                                    .responses = std::string(kItemCount, '2'),
+                                    .editCount = "0",
+                                    .nameDeleted = "0"});
 }
 
 // Stores a client the way a finished new test does: record file, ClientTable, counted.

@@ -5,6 +5,7 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <filesystem>
 
+#include "../common/SampleClients.h"
 #include "GuiTestSupport.h"
 #include "gui/administer/AnswerGrid.h"
 #include "gui/administer/AnswerType.h"
@@ -67,16 +68,16 @@ public:
         store().ScanEditMode = false;
         store().setCurrentRecord(store().recordCount() + 1);
         ClientRecord& r = store().current();
-        r.Name = "TEST CLIENT";
-        r.SSN = "123-45-6789";
-        r.Age = "30";
-        r.Gender = "1";
-        r.TestDate = "01/02/2024";
-        r.TAdmin = "1";
-        r.TotalArrests = "3";
-        r.Responses = responses;
-        r.EditCount = "0";
-        r.NameDeleted = "0";
+        r = olp::test::clientRecord({.name = "TEST CLIENT",
+                                     .id = "123-45-6789",
+                                     .age = "30",
+                                     .codes = "1",
+                                     .testDate = "01/02/2024",
+                                     .tadmin = "1",
+                                     .court = {"", "3", "", "", "", ""},
+                                     .responses = responses,
+                                     .editCount = "0",
+                                     .nameDeleted = "0"});
         return r;
     }
 

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "../common/SampleClients.h"
 #include "GuiTestSupport.h"
 #include "gui/app/MenuRow.h"
 #include "gui/app/ScreenHelpers.h"
@@ -22,19 +23,14 @@ namespace {
 
 ClientRecord pretest(const std::string& name, const std::string& id, char answer)
 {
-    ClientRecord r;
-    r.Name = name;
-    r.SSN = id;
-    r.Age = "30";
-    r.Gender = "1";
-    r.Race = "1";
-    r.Education = "2";
-    r.Marital = "1";
-    r.TestDate = "01/02/2024";
-    r.TAdmin = "1";
-    r.NameDeleted = "0";
-    r.Responses = std::string(147, answer);
-    return r;
+    return olp::test::clientRecord({.name = name,
+                                    .id = id,
+                                    .age = "30",
+                                    .codes = "1121",
+                                    .testDate = "01/02/2024",
+                                    .tadmin = "1",
+                                    .responses = std::string(147, answer),
+                                    .nameDeleted = "0"});
 }
 
 // Truthfulness raw points of a pretest through the report driver's own scoring steps.

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "../common/SampleClients.h"
 #include "GuiTestSupport.h"
 #include "gui/administer/frmVerify.h"
 #include "gui/app/ScreenHelpers.h"
@@ -35,12 +36,8 @@ public:
         RecordStore& store = home.session->records;
         store.EditMode = false;
         store.setCurrentRecord(1);
-        ClientRecord& r = store.current();
-        r.Name = "VERIFY CLIENT";
-        r.SSN = "555";
-        r.TAdmin = "1";
-        r.NameDeleted = "0";
-        r.Responses = responses;
+        store.current() = olp::test::clientRecord(
+            {.name = "VERIFY CLIENT", .id = "555", .tadmin = "1", .responses = responses, .nameDeleted = "0"});
         store.SaveClientRecord(1);
         store.CommitNewRecord();
         store.EditMode = true;
