@@ -42,6 +42,14 @@ inline void storeClient(Session& session, const ClientRecord& record)
     records.EditMode = edit;
 }
 
+// Stores a client and selects it for editing, as the main menu's edit command does.
+inline void editStoredClient(Session& session, const ClientRecord& record)
+{
+    storeClient(session, record);
+    session.records.EditMode = true;
+    session.records.setCurrentRecord(session.records.recordCount());
+}
+
 inline std::vector<ClientRecord> fileRecords(Session& session)
 {
     return RecordFile(session.records.recordFilePath()).readAll();

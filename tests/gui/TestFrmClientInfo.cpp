@@ -523,9 +523,7 @@ private slots:
         QFETCH(int, counter);
         TestHome home;
         Session& session = *home.session;
-        storeClient(session, makeClient("John Smith", "111-22-3333"));
-        session.records.EditMode = true;
-        session.records.setCurrentRecord(1);
+        editStoredClient(session, makeClient("John Smith", "111-22-3333"));
         frmClientInfo s(*home.services);
         QVERIFY(showScreen(s));
         QCOMPARE(focused(), okButton(s));
@@ -584,9 +582,7 @@ private slots:
     {
         TestHome home;
         Session& session = *home.session;
-        storeClient(session, makeClient("John Smith", "111-22-3333"));
-        session.records.EditMode = true;
-        session.records.setCurrentRecord(1);
+        editStoredClient(session, makeClient("John Smith", "111-22-3333"));
         // Change and change back: counted, but the screen ends equal to the record.
         const auto fileBefore = fileRecords(session);
         const auto tableBefore = tableRecords(session);
@@ -610,9 +606,7 @@ private slots:
     {
         TestHome home;
         Session& session = *home.session;
-        storeClient(session, makeClient("John Smith", "111-22-3333"));
-        session.records.EditMode = true;
-        session.records.setCurrentRecord(1);
+        editStoredClient(session, makeClient("John Smith", "111-22-3333"));
         {
             frmClientInfo s(*home.services);
             QVERIFY(showScreen(s));
@@ -653,9 +647,7 @@ private slots:
         Session& session = *home.session;
         ClientRecord client = makeClient("Deleted Name", "111-22-3333");
         client.NameDeleted = "1";
-        storeClient(session, client);
-        session.records.EditMode = true;
-        session.records.setCurrentRecord(1);
+        editStoredClient(session, client);
         const auto fileBefore = fileRecords(session);
         frmClientInfo s(*home.services);
         QVERIFY(showScreen(s));

@@ -336,9 +336,7 @@ private slots:
     {
         TestHome home;
         Session& session = *home.session;
-        storeClient(session, makeClient("John Smith", "111-22-3333"));
-        session.records.EditMode = true;
-        session.records.setCurrentRecord(1);
+        editStoredClient(session, makeClient("John Smith", "111-22-3333"));
         // What the earlier edit screens changed in the list reaches the file with this save.
         session.records.current().Age = "44";
         frmCourtHistory s(*home.services);
@@ -358,9 +356,7 @@ private slots:
     {
         TestHome home;
         Session& session = *home.session;
-        storeClient(session, makeClient("John Smith", "111-22-3333"));
-        session.records.EditMode = true;
-        session.records.setCurrentRecord(1);
+        editStoredClient(session, makeClient("John Smith", "111-22-3333"));
         frmCourtHistory s(*home.services);
         QVERIFY(showScreen(s));
         s.field(F::AlcoholField)->setFocus(Qt::TabFocusReason);
@@ -376,9 +372,7 @@ private slots:
     {
         TestHome home;
         Session& session = *home.session;
-        storeClient(session, makeClient("John Smith", "111-22-3333"));
-        session.records.EditMode = true;
-        session.records.setCurrentRecord(1);
+        editStoredClient(session, makeClient("John Smith", "111-22-3333"));
         const ClientRecord before = session.records.current();
         frmCourtHistory s(*home.services);
         QVERIFY(showScreen(s));
