@@ -493,15 +493,23 @@ private slots:
         QCOMPARE(tableRecords(session).size(), std::size_t(1));
     }
 
-    void escapeDoesNotCloseTheScreen()
+    void escapeDoesNotCloseTheScreenButTheCloseButtonCancels()
     {
         TestHome home;
+        Session& session = *home.session;
+        session.flow.continueFlag = true;
         frmClientInfo s(*home.services);
         QVERIFY(showScreen(s));
         typeText("Jane");
         pressKey(Qt::Key_Escape);
         QVERIFY(s.isVisible());
         QCOMPARE(edit(s, F::NameField)->text(), QString("Jane"));
+
+        s.close();
+        QVERIFY(!s.isVisible());
+        QVERIFY(!session.flow.continueFlag);
+        QCOMPARE(session.records.entry(1).Name.trimmed(), std::string());
+        QVERIFY(home.messages.shown.empty());
     }
 
     void editCounting_data()

@@ -295,6 +295,29 @@ private slots:
         QVERIFY(home.messages.shown.empty());
     }
 
+    void escapeDoesNotCloseTheScreenButTheCloseButtonCancels()
+    {
+        TestHome home;
+        Session& session = *home.session;
+        prepareNewClient(session, "Jane Roe");
+        session.flow.continueFlag = true;
+        frmCourtHistory s(*home.services);
+        QVERIFY(showScreen(s));
+        typeText("20");
+        // Escape is one of the other keys: it empties the field and beeps.
+        pressKey(Qt::Key_Escape);
+        QVERIFY(s.isVisible());
+        QCOMPARE(s.field(F::FirstConvictionField)->text(), QString());
+        QCOMPARE(home.messages.beeps, 1);
+
+        // As "Cancel Input": the new client is blanked.
+        s.close();
+        QVERIFY(!s.isVisible());
+        QVERIFY(!session.flow.continueFlag);
+        QCOMPARE(session.records.entry(1).Name.trimmed(), std::string());
+        QCOMPARE(session.records.currentRecord(), 1);
+    }
+
     void posttestStartsFromThePretestCopy()
     {
         TestHome home;
