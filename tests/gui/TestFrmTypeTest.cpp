@@ -86,6 +86,16 @@ private slots:
         QVERIFY(!screen.isVisible());
     }
 
+    void theTypeFrameHasNoEmptySpace()
+    {
+        TestHome home;
+        frmTypeTest screen(*home.services);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        // The caption sits right above the buttons; the window is as tall as its contents.
+        QCOMPARE(screen.fraTypeTest()->height(), screen.fraTypeTest()->sizeHint().height());
+    }
+
     void cancelLeavesTheCountAndMarksTheEntry_data()
     {
         QTest::addColumn<bool>("byEscape");

@@ -46,7 +46,9 @@ frmSelectEntryMethod::frmSelectEntryMethod(AppServices& services, QWidget* paren
     layout->addWidget(m_frame, 0, Qt::AlignHCenter);
     layout->addSpacing(12);
     layout->addWidget(m_status);
-    setMinimumWidth(520);
+    // Widened through the status line rather than the window, so that the window's
+    // height is worked out for the width it gets and no empty space opens in the frame.
+    m_status->setMinimumWidth(488);
 }
 
 void frmSelectEntryMethod::showEvent(QShowEvent* event)

@@ -85,7 +85,9 @@ frmTypeTest::frmTypeTest(AppServices& services, QWidget* parent) : QDialog(paren
     layout->addSpacing(12);
     layout->addWidget(m_status);
     m_status->setText(tr(kTypeHelp));
-    setMinimumWidth(520);
+    // Widened through the status line rather than the window, so that the window's
+    // height is worked out for the width it gets and no empty space opens in the frame.
+    m_status->setMinimumWidth(488);
 
     setTabOrder(m_typeRow->cmdMenuChoice(0), m_typeRow->cmdMenuChoice(1));
     setTabOrder(m_typeRow->cmdMenuChoice(1), m_typeRow->cmdMenuChoice(2));
