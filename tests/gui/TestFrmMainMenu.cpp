@@ -11,6 +11,7 @@
 #include "GuiTestSupport.h"
 #include "gui/app/MenuRow.h"
 #include "gui/app/ScreenHelpers.h"
+#include "gui/app/frmAbout.h"
 #include "gui/app/frmMainMenu.h"
 #include "records/RecordFile.h"
 
@@ -326,6 +327,21 @@ private slots:
         QTest::keyClicks(f.button(frmMainMenu::SwitchMode), "xq ");
         QCOMPARE(f.home.session->flow.mode, Mode::Pretest);
         QVERIFY(f.home.opener->opened.empty());
+    }
+
+    void aboutDoesNotWaitAndGivesTheKeyboardBack()
+    {
+        MenuFixture f;
+        QVERIFY(QTest::qWaitForWindowActive(f.menu.get()));
+        f.menu->mnuAbout()->trigger();
+        auto* about = f.menu->findChild<frmAbout*>();
+        QVERIFY(about);
+        QVERIFY(about->isVisible());
+        QVERIFY(!about->Splash());
+        QTRY_VERIFY(about->isActiveWindow());
+
+        QTest::keyClick(about->menuRow()->cmdMenuChoice(0), Qt::Key_Return);
+        QTRY_VERIFY(f.menu->isActiveWindow());
     }
 
     void exitClosesTheDatabase()

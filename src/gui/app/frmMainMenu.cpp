@@ -361,6 +361,11 @@ void frmMainMenu::showAbout()
     about->setAttribute(Qt::WA_DeleteOnClose);
     about->setSplash(false);
     about->setModal(false);
+    // Without a window manager nothing hands the keyboard back when it closes.
+    connect(about, &QDialog::finished, this, [this] {
+        if (isVisible())
+            activateWindow();
+    });
     about->show();
 }
 
