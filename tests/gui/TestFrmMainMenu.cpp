@@ -150,9 +150,15 @@ private slots:
         writeClients(f.home.session->paths.posttestFile, {"Post One"}, "2");
         QCOMPARE(f.listTexts().size(), 2);
 
+        QVERIFY(QTest::qWaitForWindowActive(f.menu.get()));
+        f.button(frmMainMenu::SwitchMode)->setFocus();
+        QTRY_VERIFY(f.button(frmMainMenu::SwitchMode)->hasFocus());
         QTest::keyClick(f.button(frmMainMenu::SwitchMode), Qt::Key_Return);
         QCOMPARE(f.home.session->flow.mode, Mode::Posttest);
         QCOMPARE(f.listTexts(), QStringList{"1-" + QString("Post One").leftJustified(25)});
+        // The button keeps the focus, and the status line follows its new caption.
+        QVERIFY(f.menu->menuRow()->highlighted() == frmMainMenu::SwitchMode);
+        QCOMPARE(f.menu->MsgPanel()->text(), QString("Switch to Pretest data disk and refresh client names display."));
         QCOMPARE(f.button(frmMainMenu::SwitchMode)->text(), QString("Switch to Pretest"));
         QCOMPARE(f.menu->menuRow()->helpText(frmMainMenu::SwitchMode),
                  QString("Switch to Pretest data disk and refresh client names display."));
@@ -161,6 +167,7 @@ private slots:
         QTest::keyClick(f.button(frmMainMenu::SwitchMode), Qt::Key_Return);
         QCOMPARE(f.home.session->flow.mode, Mode::Pretest);
         QCOMPARE(f.listTexts().size(), 2);
+        QCOMPARE(f.menu->MsgPanel()->text(), QString("Switch to Posttest data disk and refresh client names display."));
         QCOMPARE(f.button(frmMainMenu::SwitchMode)->text(), QString("Switch to Posttest"));
         QCOMPARE(f.menu->menuRow()->helpText(frmMainMenu::SwitchMode),
                  QString("Switch to Posttest data disk and refresh client names display."));

@@ -165,9 +165,13 @@ void frmMainMenu::Activate()
                                            : tr("Switch to Pretest data disk and refresh client names display."));
     if (!m_editFlowRunning)
         closeOtherScreens();
-    // A focused button keeps its panel lit after the reset above.
-    if (QWidget* focused = QApplication::focusWidget(); focused && m_row->indexOf(focused) >= 0)
-        m_row->HighlightMenuChoice(m_row->indexOf(focused));
+    // A focused button keeps its panel lit after the reset above, and its help text, which
+    // the switch command has just changed, on the status line.
+    if (QWidget* focused = QApplication::focusWidget(); focused && m_row->indexOf(focused) >= 0) {
+        const int index = m_row->indexOf(focused);
+        m_row->HighlightMenuChoice(index);
+        m_status->setText(m_row->helpText(index));
+    }
 }
 
 void frmMainMenu::RefreshNameDisplay()
