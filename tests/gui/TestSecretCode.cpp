@@ -41,6 +41,8 @@ private slots:
         QTest::newRow("wrong, then cancelled") << "" << QStringList{"1", "<cancel>"} << false << 1;
         QTest::newRow("own code from the settings") << "7" << QStringList{"K", "7"} << true << 1;
         QTest::newRow("own letter code typed in lower case") << "q" << QStringList{"q"} << true << 0;
+        // The prompt takes eight characters, so a longer code is what fits in it.
+        QTest::newRow("code longer than the prompt") << "Passcode1" << QStringList{"passcode"} << true << 0;
     }
     void answers()
     {

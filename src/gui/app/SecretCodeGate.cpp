@@ -19,8 +19,11 @@ bool secretCodeGate(AppServices& services, QWidget* parent)
         const InputBoxResult answer = services.opener().runInputBox(request, parent);
         if (answer.cancelled)
             return false;
-        // Read on every try, so a code changed in the settings file counts at once.
-        const QString code = QString::fromStdString(services.session.settings.SecretCode()).toUpper();
+        // Read on every try, so a code changed in the settings file counts at once. A code
+        // longer than the prompt takes counts with what fits: otherwise nobody could ever
+        // type it and the end of an on-screen test would never let go.
+        const QString code =
+            QString::fromStdString(services.session.settings.SecretCode()).toUpper().left(request.inputLength);
         if (!answer.inputValue.isEmpty() && answer.inputValue.toUpper() == code)
             return true;
         services.messages.show(parent, QObject::tr("Secret Code"),
