@@ -37,6 +37,14 @@ frmNewEntry::frmNewEntry(AppServices& services, QWidget* parent) : QDialog(paren
     ActivateForm();
 }
 
+frmNewEntry::~frmNewEntry()
+{
+    // ~QDialog hides a visible screen, and the focus leaving a grid then would reach
+    // this half-destroyed screen; the grids stop reporting first.
+    for (AnswerGrid* grid : grdResponses)
+        disconnect(grid, nullptr, this, nullptr);
+}
+
 void frmNewEntry::LoadForm()
 {
     setWindowTitle(QStringLiteral("Client Responses"));

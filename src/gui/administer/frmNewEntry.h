@@ -26,6 +26,7 @@ class frmNewEntry : public QDialog
 
 public:
     frmNewEntry(AppServices& services, QWidget* parent = nullptr);
+    ~frmNewEntry() override;
 
     // The grid that holds the entry cursor.
     int currentGrid() const { return m_currentGrid; }
