@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <fstream>
 
 #include "Error.h"
 #include "GuiTestSupport.h"
@@ -172,6 +173,24 @@ private slots:
         QCOMPARE(f.menu->menuRow()->helpText(frmMainMenu::SwitchMode),
                  QString("Switch to Posttest data disk and refresh client names display."));
         QVERIFY(!f.button(frmMainMenu::EditCurrentClient)->isEnabled());
+    }
+
+    void switchToOverfullRecordFileExplainsAndBlocksAdding()
+    {
+        MenuFixture f({"Pre One"});
+        const std::string overfull(52 * 217, ' ');
+        {
+            std::ofstream(f.home.session->paths.posttestFile, std::ios::binary) << overfull;
+        }
+        f.home.messages.clear();
+        QTest::keyClick(f.button(frmMainMenu::SwitchMode), Qt::Key_Return);
+        QCOMPARE(f.home.session->flow.mode, Mode::Posttest);
+        QCOMPARE(int(f.home.messages.shown.size()), 1);
+        QVERIFY(!f.home.messages.lastText().startsWith("Unexpected Error"));
+        QVERIFY(f.home.messages.lastText().contains("52 records"));
+        QVERIFY(f.listTexts().isEmpty());
+        QCOMPARE(f.button(frmMainMenu::SwitchMode)->text(), QString("Switch to Pretest"));
+        QVERIFY(!f.home.session->records.addRefusal().empty());
     }
 
     void editFlowRunsItsScreensInEditMode()

@@ -351,9 +351,13 @@ void frmMainMenu::doSwitchMode()
 {
     auto& session = m_services.session;
     const Mode other = session.flow.mode == Mode::Pretest ? Mode::Posttest : Mode::Pretest;
-    {
+    try {
         BusyPointer busy;
         session.loadRecordFile(other);
+    } catch (const Error& e) {
+        // The mode has switched, but its record file was refused (too many records):
+        // the list stays empty and saves to that file stay blocked.
+        m_services.messages.show(this, windowTitle(), QString::fromStdString(e.text()), MsgIcon::Critical);
     }
     RefreshNameDisplay();
     m_row->cmdMenuChoice(EditCurrentClient)->setEnabled(false);
