@@ -33,7 +33,8 @@ public:
     CaptionPanel* fraEntryMethod() const { return m_frame; }
     QLabel* MsgPanel() const { return m_status; }
 
-    // Escape and the close button act as "Cancel New Client Entry".
+    // The close button, and Escape where no menu button has the focus (the buttons
+    // discard it), act as "Cancel New Client Entry".
     void reject() override;
 
 protected:

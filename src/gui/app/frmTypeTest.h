@@ -41,7 +41,8 @@ public:
     QLabel* MsgPanel() const { return m_status; }
     bool isShowingNames() const;
 
-    // Escape and the window's close button act as the Cancel of the frame on show.
+    // The window's close button, and Escape where no menu button has the focus (the
+    // buttons discard it), act as the Cancel of the frame on show.
     void reject() override;
 
 protected:
