@@ -7,7 +7,7 @@
 #include "records/RecordStore.h"
 #include "scoring/ScaleScoring.h"
 #include "scoring/ScoringTables.h"
-#include "testdef/TestSpec.h"
+#include "testdef/TestDefinition.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "Error.h"
 #include "TempFolder.h"
 #include "testdef/QuestionBank.h"
-#include "testdef/TestSpec.h"
+#include "testdef/TestDefinition.h"
 
 using namespace olp;
 using olp::test::TempFolder;

@@ -8,7 +8,7 @@
 #include "records/RecordStore.h"
 #include "scoring/ScaleScoring.h"
 #include "scoring/ScoringTables.h"
-#include "testdef/TestSpec.h"
+#include "testdef/TestDefinition.h"
 
 using namespace olp;
 using olp::test::TableModel;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "testdef/TestSpec.h"
+#include "testdef/TestDefinition.h"
 
 namespace olp {
 

@@ -6,7 +6,7 @@
 
 #include "Error.h"
 #include "records/RecordStore.h"
-#include "testdef/TestSpec.h"
+#include "testdef/TestDefinition.h"
 #include "util/Text.h"
 
 namespace olp {

@@ -2,7 +2,7 @@
 
 #include "Error.h"
 #include "scoring/TableFileReader.h"
-#include "testdef/TestSpec.h"
+#include "testdef/TestDefinition.h"
 
 namespace olp {
 

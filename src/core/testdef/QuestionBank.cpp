@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "Error.h"
-#include "testdef/TestSpec.h"
+#include "testdef/TestDefinition.h"
 #include "util/FileIO.h"
 #include "util/Text.h"
 

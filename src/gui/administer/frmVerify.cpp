@@ -13,7 +13,7 @@
 #include "gui/app/MenuRow.h"
 #include "gui/app/ScreenHelpers.h"
 #include "records/ClientRecord.h"
-#include "testdef/TestSpec.h"
+#include "testdef/TestDefinition.h"
 
 namespace olp::gui {
 

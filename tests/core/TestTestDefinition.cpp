@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "testdef/TestSpec.h"
+#include "testdef/TestDefinition.h"
 
 using namespace olp;
 

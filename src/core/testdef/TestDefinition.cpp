@@ -1,4 +1,4 @@
-#include "testdef/TestSpec.h"
+#include "testdef/TestDefinition.h"
 
 #include <vector>
 
