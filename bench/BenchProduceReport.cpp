@@ -4,10 +4,10 @@
 #include <random>
 #include <unistd.h>
 
-#include "app/ProgramFolder.h"
-#include "app/Session.h"
-#include "records/RecordFile.h"
-#include "reports/ReportDriver.h"
+#include "core/app/ProgramFolder.h"
+#include "core/app/Session.h"
+#include "core/records/RecordFile.h"
+#include "core/reports/ReportDriver.h"
 
 namespace {
 

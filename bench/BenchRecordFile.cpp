@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 #include <filesystem>
 
-#include "records/RecordFile.h"
+#include "core/records/RecordFile.h"
 
 // Saving one record rewrites a full 51-record file through a flushed temporary file;
 // this measures what a save costs staff at the end of every screen.

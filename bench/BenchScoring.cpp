@@ -3,11 +3,11 @@
 #include <filesystem>
 #include <random>
 
-#include "records/RecordFile.h"
-#include "records/RecordStore.h"
-#include "scoring/ScaleScoring.h"
-#include "scoring/ScoringTables.h"
-#include "testdef/TestDefinition.h"
+#include "core/records/RecordFile.h"
+#include "core/records/RecordStore.h"
+#include "core/scoring/ScaleScoring.h"
+#include "core/scoring/ScoringTables.h"
+#include "core/testdef/TestDefinition.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "GuiTestSupport.h"
 #include "gui/administer/frmNewEntry.h"
-#include "gui/app/ScreenHelpers.h"
+#include "gui/kit/ScreenHelpers.h"
 
 using namespace olp;
 using namespace olp::gui;

@@ -1,6 +1,6 @@
 #include "cli/CliArgs.h"
 
-#include "Error.h"
+#include "core/Error.h"
 
 namespace olp::cli {
 

@@ -2,8 +2,8 @@
 
 #include <iostream>
 
-#include "Error.h"
-#include "app/ProgramFolder.h"
+#include "core/Error.h"
+#include "core/app/ProgramFolder.h"
 
 namespace olp::cli {
 

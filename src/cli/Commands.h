@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "app/Session.h"
 #include "cli/CliArgs.h"
+#include "core/app/Session.h"
 
 namespace olp::cli {
 

@@ -1,9 +1,9 @@
 #include <iostream>
 
-#include "Error.h"
 #include "cli/Commands.h"
-#include "reports/ReportDriver.h"
-#include "scoring/ScaleScoring.h"
+#include "core/Error.h"
+#include "core/reports/ReportDriver.h"
+#include "core/scoring/ScaleScoring.h"
 
 namespace olp::cli {
 

@@ -1,9 +1,9 @@
 #include <iostream>
 
-#include "Error.h"
 #include "cli/Commands.h"
-#include "scoring/ScaleScoring.h"
-#include "scoring/ScoringTables.h"
+#include "core/Error.h"
+#include "core/scoring/ScaleScoring.h"
+#include "core/scoring/ScoringTables.h"
 
 namespace olp::cli {
 

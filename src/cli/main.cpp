@@ -1,9 +1,9 @@
 #include <cstring>
 #include <iostream>
 
-#include "Error.h"
 #include "cli/Commands.h"
-#include "records/PretestDatabase.h"
+#include "core/Error.h"
+#include "core/records/PretestDatabase.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "CliRunner.h"
 
 #include "../core/TempFolder.h"
-#include "records/RecordFile.h"
+#include "core/records/RecordFile.h"
 
 using olp::test::runCli;
 using olp::test::TempFolder;

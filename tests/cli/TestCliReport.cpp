@@ -6,8 +6,8 @@
 
 #include "../common/SampleClients.h"
 #include "../core/TempFolder.h"
-#include "records/PretestDatabase.h"
-#include "records/RecordFile.h"
+#include "core/records/PretestDatabase.h"
+#include "core/records/RecordFile.h"
 
 using olp::ClientRecord;
 using olp::RecordFile;

@@ -4,8 +4,8 @@
 
 #include "../core/ScoringFixture.h"
 #include "../core/TempFolder.h"
-#include "records/PretestDatabase.h"
-#include "records/RecordFile.h"
+#include "core/records/PretestDatabase.h"
+#include "core/records/RecordFile.h"
 
 using olp::ClientRecord;
 using olp::RecordFile;

@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "records/ClientRecord.h"
+#include "core/records/ClientRecord.h"
 
 namespace olp::test {
 

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "TempFolder.h"
-#include "records/CodeTables.h"
-#include "reports/ReportText.h"
-#include "reports/TestReport.h"
-#include "scoring/ScaleScoring.h"
-#include "scoring/ScoringTables.h"
+#include "core/records/CodeTables.h"
+#include "core/reports/ReportText.h"
+#include "core/reports/TestReport.h"
+#include "core/scoring/ScaleScoring.h"
+#include "core/scoring/ScoringTables.h"
 
 namespace olp::test {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "records/ClientRecord.h"
-#include "records/CodeTables.h"
-#include "util/Text.h"
+#include "core/records/ClientRecord.h"
+#include "core/records/CodeTables.h"
+#include "core/util/Text.h"
 
 using namespace olp;
 

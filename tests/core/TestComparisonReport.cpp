@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ReportFixture.h"
-#include "reports/ComparisonReport.h"
+#include "core/reports/ComparisonReport.h"
 
 using namespace olp;
 using namespace olp::test;
@@ -63,8 +63,9 @@ TEST(ComparisonReport, ParagraphsAreSetIn71Columns)
     std::string rejoined;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         EXPECT_LE(lines[i].size(), 71u);
-        if (lines[i].size() >= 56)
+        if (lines[i].size() >= 56) {
             EXPECT_EQ(lines[i].size(), 71u) << "line " << i << " is justified";
+        }
         EXPECT_NE(lines[i].front(), ' ');
         EXPECT_NE(lines[i].back(), ' ');
         for (char c : lines[i])

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "Error.h"
 #include "TempFolder.h"
-#include "records/PretestDatabase.h"
+#include "core/Error.h"
+#include "core/records/PretestDatabase.h"
 
 using namespace olp;
 using olp::test::TempFolder;

@@ -3,10 +3,10 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <filesystem>
 
-#include "Error.h"
 #include "TempFolder.h"
-#include "testdef/QuestionBank.h"
-#include "testdef/TestDefinition.h"
+#include "core/Error.h"
+#include "core/testdef/QuestionBank.h"
+#include "core/testdef/TestDefinition.h"
 
 using namespace olp;
 using olp::test::TempFolder;

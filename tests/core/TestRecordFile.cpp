@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "Error.h"
 #include "TempFolder.h"
-#include "records/RecordFile.h"
+#include "core/Error.h"
+#include "core/records/RecordFile.h"
 
 using namespace olp;
 using olp::test::TempFolder;

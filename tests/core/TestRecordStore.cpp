@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "Error.h"
 #include "TempFolder.h"
-#include "records/PretestDatabase.h"
-#include "records/RecordStore.h"
+#include "core/Error.h"
+#include "core/records/PretestDatabase.h"
+#include "core/records/RecordStore.h"
 
 using namespace olp;
 using olp::test::TempFolder;

@@ -4,12 +4,12 @@
 #include <fstream>
 
 #include "../common/SampleClients.h"
-#include "Error.h"
 #include "ReportFixture.h"
-#include "app/ProgramFolder.h"
-#include "app/Session.h"
-#include "records/RecordFile.h"
-#include "reports/ReportDriver.h"
+#include "core/Error.h"
+#include "core/app/ProgramFolder.h"
+#include "core/app/Session.h"
+#include "core/records/RecordFile.h"
+#include "core/reports/ReportDriver.h"
 
 using namespace olp;
 using namespace olp::test;
@@ -68,14 +68,6 @@ struct DriverHome
 
     std::string report() const { return dir.read("REPORT.PRN"); }
 };
-
-int formFeedLines(const std::string& bytes)
-{
-    int count = 0;
-    for (const auto& line : splitLines(bytes))
-        count += line == "\f";
-    return count;
-}
 
 } // namespace
 

@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "../common/SampleClients.h"
-#include "Error.h"
 #include "ScoringFixture.h"
 #include "TempFolder.h"
-#include "records/RecordFile.h"
-#include "records/RecordStore.h"
-#include "scoring/ScaleScoring.h"
-#include "scoring/ScoringTables.h"
-#include "testdef/TestDefinition.h"
+#include "core/Error.h"
+#include "core/records/RecordFile.h"
+#include "core/records/RecordStore.h"
+#include "core/scoring/ScaleScoring.h"
+#include "core/scoring/ScoringTables.h"
+#include "core/testdef/TestDefinition.h"
 
 using namespace olp;
 using olp::test::TableModel;

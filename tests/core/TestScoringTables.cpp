@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "Error.h"
 #include "ScoringFixture.h"
 #include "TempFolder.h"
-#include "scoring/ScoringTables.h"
-#include "scoring/TableFileReader.h"
+#include "core/Error.h"
+#include "core/scoring/ScoringTables.h"
+#include "core/scoring/TableFileReader.h"
 
 using olp::Error;
 using olp::TableFileReader;

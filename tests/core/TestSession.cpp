@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "Error.h"
 #include "TempFolder.h"
-#include "app/ProgramFolder.h"
-#include "app/Session.h"
+#include "core/Error.h"
+#include "core/app/ProgramFolder.h"
+#include "core/app/Session.h"
 
 using namespace olp;
 using olp::test::TempFolder;

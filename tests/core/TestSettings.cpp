@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "TempFolder.h"
-#include "app/Paths.h"
-#include "app/Settings.h"
+#include "core/app/Paths.h"
+#include "core/app/Settings.h"
 
 using namespace olp;
 using olp::test::TempFolder;

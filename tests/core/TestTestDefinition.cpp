@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "testdef/TestDefinition.h"
+#include "core/testdef/TestDefinition.h"
 
 using namespace olp;
 

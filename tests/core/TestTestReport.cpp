@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "Error.h"
 #include "ReportFixture.h"
-#include "reports/TestReport.h"
+#include "core/Error.h"
+#include "core/reports/TestReport.h"
 
 using namespace olp;
 using namespace olp::test;
@@ -314,8 +314,9 @@ TEST(TestReport, FooterPadsToLine55AndWritesItsLinesBelow57)
         ASSERT_EQ(static_cast<int>(lines.size()), c.emptyLines + c.footerLines) << c.lines;
         for (int i = 0; i < c.emptyLines; ++i)
             EXPECT_EQ(lines[i], "");
-        if (c.footerLines > 0)
+        if (c.footerLines > 0) {
             EXPECT_NE(lines[c.emptyLines].find("Northfield Assessment Software"), std::string::npos);
+        }
         EXPECT_EQ(f.out.lines, std::max(c.lines, 55) + c.footerLines) << c.lines;
     }
 }

@@ -12,9 +12,9 @@
 #include <memory>
 #include <vector>
 
-#include "app/ProgramFolder.h"
-#include "app/Session.h"
-#include "gui/app/AppServices.h"
+#include "core/app/ProgramFolder.h"
+#include "core/app/Session.h"
+#include "gui/kit/AppServices.h"
 
 namespace olp::gui::test {
 

@@ -11,7 +11,7 @@
 
 #include "../common/SampleClients.h"
 #include "GuiTestSupport.h"
-#include "records/RecordFile.h"
+#include "core/records/RecordFile.h"
 
 namespace olp::gui::test {
 

@@ -11,11 +11,11 @@
 #include <QTest>
 
 #include "IntakeTestSupport.h"
-#include "gui/app/MenuRow.h"
-#include "gui/app/ScreenHelpers.h"
-#include "gui/app/ScreenOpener.h"
-#include "gui/app/ScreenRegistry.h"
 #include "gui/intake/frmClientInfo.h"
+#include "gui/kit/MenuRow.h"
+#include "gui/kit/ScreenHelpers.h"
+#include "gui/kit/ScreenOpener.h"
+#include "gui/shell/ScreenRegistry.h"
 
 using namespace olp;
 using namespace olp::gui;

@@ -8,10 +8,10 @@
 #include <QTest>
 
 #include "IntakeTestSupport.h"
-#include "gui/app/MenuRow.h"
-#include "gui/app/ScreenHelpers.h"
 #include "gui/intake/frmClientInfo.h"
 #include "gui/intake/frmCourtHistory.h"
+#include "gui/kit/MenuRow.h"
+#include "gui/kit/ScreenHelpers.h"
 
 using namespace olp;
 using namespace olp::gui;

@@ -8,13 +8,13 @@
 #include <QTest>
 #include <fstream>
 
-#include "Error.h"
 #include "GuiTestSupport.h"
-#include "gui/app/MenuRow.h"
-#include "gui/app/ScreenHelpers.h"
-#include "gui/app/frmAbout.h"
-#include "gui/app/frmMainMenu.h"
-#include "records/RecordFile.h"
+#include "core/Error.h"
+#include "core/records/RecordFile.h"
+#include "gui/kit/MenuRow.h"
+#include "gui/kit/ScreenHelpers.h"
+#include "gui/shell/frmAbout.h"
+#include "gui/shell/frmMainMenu.h"
 
 using namespace olp;
 using namespace olp::gui;

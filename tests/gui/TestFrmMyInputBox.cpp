@@ -6,9 +6,9 @@
 #include <QTest>
 
 #include "GuiTestSupport.h"
-#include "gui/app/MenuRow.h"
-#include "gui/app/ScreenHelpers.h"
-#include "gui/app/frmMyInputBox.h"
+#include "gui/kit/MenuRow.h"
+#include "gui/kit/ScreenHelpers.h"
+#include "gui/kit/frmMyInputBox.h"
 
 using namespace olp::gui;
 using namespace olp::gui::test;

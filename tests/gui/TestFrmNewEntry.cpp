@@ -7,13 +7,13 @@
 
 #include "../common/SampleClients.h"
 #include "GuiTestSupport.h"
+#include "core/records/RecordFile.h"
 #include "gui/administer/AnswerGrid.h"
 #include "gui/administer/AnswerType.h"
 #include "gui/administer/frmNewEntry.h"
-#include "gui/app/ScreenHelpers.h"
-#include "gui/app/ScreenOpener.h"
-#include "gui/app/ScreenRegistry.h"
-#include "records/RecordFile.h"
+#include "gui/kit/ScreenHelpers.h"
+#include "gui/kit/ScreenOpener.h"
+#include "gui/shell/ScreenRegistry.h"
 
 using namespace olp;
 using namespace olp::gui;

@@ -8,9 +8,9 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 
 #include "GuiTestSupport.h"
-#include "gui/app/MenuRow.h"
-#include "gui/app/ScreenHelpers.h"
-#include "gui/app/frmSelectEntryMethod.h"
+#include "gui/kit/MenuRow.h"
+#include "gui/kit/ScreenHelpers.h"
+#include "gui/shell/frmSelectEntryMethod.h"
 
 using namespace olp;
 using namespace olp::gui;

@@ -9,11 +9,11 @@
 
 #include "../common/SampleClients.h"
 #include "GuiTestSupport.h"
-#include "gui/app/MenuRow.h"
-#include "gui/app/ScreenHelpers.h"
-#include "gui/app/frmTypeTest.h"
-#include "records/RecordFile.h"
-#include "scoring/ScaleScoring.h"
+#include "core/records/RecordFile.h"
+#include "core/scoring/ScaleScoring.h"
+#include "gui/kit/MenuRow.h"
+#include "gui/kit/ScreenHelpers.h"
+#include "gui/shell/frmTypeTest.h"
 
 using namespace olp;
 using namespace olp::gui;

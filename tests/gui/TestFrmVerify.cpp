@@ -6,9 +6,9 @@
 
 #include "../common/SampleClients.h"
 #include "GuiTestSupport.h"
+#include "core/records/RecordFile.h"
 #include "gui/administer/frmVerify.h"
-#include "gui/app/ScreenHelpers.h"
-#include "records/RecordFile.h"
+#include "gui/kit/ScreenHelpers.h"
 
 using namespace olp;
 using namespace olp::gui;

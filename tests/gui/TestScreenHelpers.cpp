@@ -6,8 +6,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "gui/app/MenuRow.h"
-#include "gui/app/ScreenHelpers.h"
+#include "gui/kit/MenuRow.h"
+#include "gui/kit/ScreenHelpers.h"
 
 using namespace olp::gui;
 

@@ -3,7 +3,7 @@
 #include <QTest>
 
 #include "GuiTestSupport.h"
-#include "gui/app/SecretCodeGate.h"
+#include "gui/kit/SecretCodeGate.h"
 
 using namespace olp::gui;
 using namespace olp::gui::test;

@@ -12,12 +12,12 @@
 #include <filesystem>
 
 #include "GuiTestSupport.h"
-#include "app/ProgramFolder.h"
-#include "gui/app/ScreenHelpers.h"
-#include "gui/app/Startup.h"
-#include "gui/app/frmAbout.h"
-#include "gui/app/frmMainMenu.h"
-#include "records/RecordFile.h"
+#include "core/app/ProgramFolder.h"
+#include "core/records/RecordFile.h"
+#include "gui/kit/ScreenHelpers.h"
+#include "gui/shell/Startup.h"
+#include "gui/shell/frmAbout.h"
+#include "gui/shell/frmMainMenu.h"
 
 #include <QAction>
 #include <QApplication>

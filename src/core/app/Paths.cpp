@@ -1,8 +1,8 @@
-#include "app/Paths.h"
+#include "core/app/Paths.h"
 
 #include <filesystem>
 
-#include "app/Settings.h"
+#include "core/app/Settings.h"
 
 namespace olp {
 

@@ -1,14 +1,14 @@
-#include "app/ProgramFolder.h"
+#include "core/app/ProgramFolder.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
 
-#include "Error.h"
-#include "app/Settings.h"
-#include "records/PretestDatabase.h"
-#include "testdef/QuestionBank.h"
-#include "util/FileIO.h"
+#include "core/Error.h"
+#include "core/app/Settings.h"
+#include "core/records/PretestDatabase.h"
+#include "core/testdef/QuestionBank.h"
+#include "core/util/FileIO.h"
 
 namespace olp {
 

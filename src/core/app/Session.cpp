@@ -1,9 +1,9 @@
-#include "app/Session.h"
+#include "core/app/Session.h"
 
 #include <filesystem>
 
-#include "Error.h"
-#include "util/FileIO.h"
+#include "core/Error.h"
+#include "core/util/FileIO.h"
 
 namespace olp {
 

@@ -3,12 +3,12 @@
 #include <optional>
 #include <string>
 
-#include "app/Paths.h"
-#include "app/Settings.h"
-#include "records/CodeTables.h"
-#include "records/PretestDatabase.h"
-#include "records/RecordStore.h"
-#include "scoring/ScoringTables.h"
+#include "core/app/Paths.h"
+#include "core/app/Settings.h"
+#include "core/records/CodeTables.h"
+#include "core/records/PretestDatabase.h"
+#include "core/records/RecordStore.h"
+#include "core/scoring/ScoringTables.h"
 
 namespace olp {
 

@@ -1,10 +1,10 @@
-#include "app/Settings.h"
+#include "core/app/Settings.h"
 
 #include <sstream>
 
-#include "Error.h"
-#include "util/FileIO.h"
-#include "util/Text.h"
+#include "core/Error.h"
+#include "core/util/FileIO.h"
+#include "core/util/Text.h"
 
 namespace olp {
 

@@ -1,4 +1,4 @@
-#include "records/ClientRecord.h"
+#include "core/records/ClientRecord.h"
 
 namespace olp {
 

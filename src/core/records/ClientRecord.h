@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "records/FixedText.h"
+#include "core/records/FixedText.h"
 
 namespace olp {
 

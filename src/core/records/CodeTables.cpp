@@ -1,6 +1,6 @@
-#include "records/CodeTables.h"
+#include "core/records/CodeTables.h"
 
-#include "util/Text.h"
+#include "core/util/Text.h"
 
 namespace olp {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "util/Text.h"
+#include "core/util/Text.h"
 
 namespace olp {
 

@@ -1,11 +1,11 @@
-#include "records/PretestDatabase.h"
+#include "core/records/PretestDatabase.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <sqlite3.h>
 
-#include "Error.h"
-#include "util/FileIO.h"
-#include "util/Text.h"
+#include "core/Error.h"
+#include "core/util/FileIO.h"
+#include "core/util/Text.h"
 
 namespace olp {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "records/ClientRecord.h"
+#include "core/records/ClientRecord.h"
 
 namespace SQLite {
 class Database;

@@ -1,9 +1,9 @@
-#include "records/RecordFile.h"
+#include "core/records/RecordFile.h"
 
 #include <filesystem>
 
-#include "Error.h"
-#include "util/FileIO.h"
+#include "core/Error.h"
+#include "core/util/FileIO.h"
 
 namespace olp {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "records/ClientRecord.h"
+#include "core/records/ClientRecord.h"
 
 namespace olp {
 

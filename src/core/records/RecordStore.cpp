@@ -1,7 +1,7 @@
-#include "records/RecordStore.h"
+#include "core/records/RecordStore.h"
 
-#include "Error.h"
-#include "records/PretestDatabase.h"
+#include "core/Error.h"
+#include "core/records/PretestDatabase.h"
 
 namespace olp {
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
-#include "records/ClientRecord.h"
-#include "records/RecordFile.h"
+#include "core/records/ClientRecord.h"
+#include "core/records/RecordFile.h"
 
 namespace olp {
 

@@ -1,9 +1,9 @@
-#include "reports/ComparisonReport.h"
+#include "core/reports/ComparisonReport.h"
 
 #include <algorithm>
 #include <array>
 
-#include "testdef/TestDefinition.h"
+#include "core/testdef/TestDefinition.h"
 
 namespace olp {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "reports/TestReport.h"
+#include "core/reports/TestReport.h"
 
 namespace olp {
 

@@ -1,9 +1,9 @@
-#include "reports/ReportDriver.h"
+#include "core/reports/ReportDriver.h"
 
-#include "Error.h"
-#include "app/Session.h"
-#include "reports/ComparisonReport.h"
-#include "util/FileIO.h"
+#include "core/Error.h"
+#include "core/app/Session.h"
+#include "core/reports/ComparisonReport.h"
+#include "core/util/FileIO.h"
 
 namespace olp {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "reports/TestReport.h"
+#include "core/reports/TestReport.h"
 
 namespace olp {
 

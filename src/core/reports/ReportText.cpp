@@ -1,4 +1,4 @@
-#include "reports/ReportText.h"
+#include "core/reports/ReportText.h"
 
 namespace olp {
 

@@ -1,11 +1,11 @@
-#include "reports/TestReport.h"
+#include "core/reports/TestReport.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "Error.h"
-#include "app/Maker.h"
-#include "util/FileIO.h"
+#include "core/Error.h"
+#include "core/app/Maker.h"
+#include "core/util/FileIO.h"
 
 namespace olp {
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "records/CodeTables.h"
-#include "reports/ReportText.h"
-#include "scoring/ScaleScoring.h"
-#include "scoring/ScoringTables.h"
+#include "core/records/CodeTables.h"
+#include "core/reports/ReportText.h"
+#include "core/scoring/ScaleScoring.h"
+#include "core/scoring/ScoringTables.h"
 
 namespace olp {
 

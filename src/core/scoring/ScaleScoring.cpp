@@ -1,13 +1,13 @@
-#include "scoring/ScaleScoring.h"
+#include "core/scoring/ScaleScoring.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "Error.h"
-#include "records/RecordStore.h"
-#include "testdef/TestDefinition.h"
-#include "util/Text.h"
+#include "core/Error.h"
+#include "core/records/RecordStore.h"
+#include "core/testdef/TestDefinition.h"
+#include "core/util/Text.h"
 
 namespace olp {
 

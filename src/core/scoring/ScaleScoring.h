@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "records/ClientRecord.h"
-#include "scoring/ScoringTables.h"
+#include "core/records/ClientRecord.h"
+#include "core/scoring/ScoringTables.h"
 
 namespace olp {
 

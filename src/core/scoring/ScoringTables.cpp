@@ -1,8 +1,8 @@
-#include "scoring/ScoringTables.h"
+#include "core/scoring/ScoringTables.h"
 
-#include "Error.h"
-#include "scoring/TableFileReader.h"
-#include "testdef/TestDefinition.h"
+#include "core/Error.h"
+#include "core/scoring/TableFileReader.h"
+#include "core/testdef/TestDefinition.h"
 
 namespace olp {
 

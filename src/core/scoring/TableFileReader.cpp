@@ -1,10 +1,10 @@
-#include "scoring/TableFileReader.h"
+#include "core/scoring/TableFileReader.h"
 
 #include <cmath>
 #include <limits>
 
-#include "Error.h"
-#include "util/FileIO.h"
+#include "core/Error.h"
+#include "core/util/FileIO.h"
 
 namespace olp {
 

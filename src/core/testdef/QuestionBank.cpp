@@ -1,4 +1,4 @@
-#include "testdef/QuestionBank.h"
+#include "core/testdef/QuestionBank.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <algorithm>
@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <sstream>
 
-#include "Error.h"
-#include "testdef/TestDefinition.h"
-#include "util/FileIO.h"
-#include "util/Text.h"
+#include "core/Error.h"
+#include "core/testdef/TestDefinition.h"
+#include "core/util/FileIO.h"
+#include "core/util/Text.h"
 
 namespace olp {
 

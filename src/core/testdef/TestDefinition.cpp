@@ -1,8 +1,8 @@
-#include "testdef/TestDefinition.h"
+#include "core/testdef/TestDefinition.h"
 
 #include <vector>
 
-#include "util/Text.h"
+#include "core/util/Text.h"
 
 namespace olp {
 

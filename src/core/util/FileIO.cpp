@@ -1,4 +1,4 @@
-#include "util/FileIO.h"
+#include "core/util/FileIO.h"
 
 #include <cerrno>
 #include <cstring>
@@ -9,8 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "Error.h"
-#include "util/Text.h"
+#include "core/Error.h"
+#include "core/util/Text.h"
 
 namespace olp {
 

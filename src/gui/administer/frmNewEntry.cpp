@@ -9,14 +9,14 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "Error.h"
+#include "core/Error.h"
+#include "core/records/ClientRecord.h"
+#include "core/testdef/QuestionBank.h"
 #include "gui/administer/AnswerGrid.h"
 #include "gui/administer/AnswerType.h"
-#include "gui/app/AppServices.h"
-#include "gui/app/MenuRow.h"
-#include "gui/app/ScreenHelpers.h"
-#include "records/ClientRecord.h"
-#include "testdef/QuestionBank.h"
+#include "gui/kit/AppServices.h"
+#include "gui/kit/MenuRow.h"
+#include "gui/kit/ScreenHelpers.h"
 
 namespace olp::gui {
 

@@ -8,12 +8,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "Error.h"
-#include "gui/app/AppServices.h"
-#include "gui/app/MenuRow.h"
-#include "gui/app/ScreenHelpers.h"
-#include "records/ClientRecord.h"
-#include "testdef/TestDefinition.h"
+#include "core/Error.h"
+#include "core/records/ClientRecord.h"
+#include "core/testdef/TestDefinition.h"
+#include "gui/kit/AppServices.h"
+#include "gui/kit/MenuRow.h"
+#include "gui/kit/ScreenHelpers.h"
 
 namespace olp::gui {
 

@@ -9,14 +9,40 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <optional>
 
-#include "app/Session.h"
-#include "gui/app/AppServices.h"
-#include "gui/app/MenuRow.h"
-#include "gui/app/ScreenHelpers.h"
-#include "gui/intake/IntakeChecks.h"
+#include "core/app/Session.h"
+#include "gui/kit/AppServices.h"
+#include "gui/kit/MenuRow.h"
+#include "gui/kit/ScreenHelpers.h"
 
 namespace olp::gui {
+
+namespace {
+
+// The character a key press types into a field, as the typing rules see it:
+// Backspace counts as a character, Enter, Tab, Delete and the cursor keys do not.
+std::optional<QChar> typedCharacter(const QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Backspace:
+        return QChar(u'\b');
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Delete:
+        return std::nullopt;
+    default:
+        break;
+    }
+    const QString text = event->text();
+    if (text.isEmpty() || text.at(0) == QChar(0x7f))
+        return std::nullopt;
+    return text.at(0);
+}
+
+} // namespace
 
 FieldScreen::FieldScreen(AppServices& services, QWidget* parent)
     : QDialog(parent), m_services(services), m_session(services.session)

@@ -9,13 +9,13 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
-#include "Error.h"
-#include "app/Session.h"
-#include "gui/app/AppServices.h"
-#include "gui/app/MenuRow.h"
-#include "gui/app/ScreenHelpers.h"
-#include "gui/intake/IntakeChecks.h"
-#include "util/Text.h"
+#include "core/Error.h"
+#include "core/app/Session.h"
+#include "core/intake/IntakeChecks.h"
+#include "core/util/Text.h"
+#include "gui/kit/AppServices.h"
+#include "gui/kit/MenuRow.h"
+#include "gui/kit/ScreenHelpers.h"
 
 namespace olp::gui {
 
@@ -294,7 +294,7 @@ bool frmClientInfo::characterTyped(int index, QChar c)
     case NameField:
         return false;
     case IdField:
-        if (c == u'\b' || isIdCharacter(c))
+        if (c == u'\b' || isIdCharacter(c.unicode()))
             return false;
         m_services.messages.beep();
         return true;
@@ -340,13 +340,13 @@ bool frmClientInfo::checkField(int index)
         return true;
     }
     case IdField:
-        if (idAccepted(txtSSN->text()))
+        if (idAccepted(txtSSN->text().toStdString()))
             return true;
         refuseField(index, QString(), refusalText(index));
         return false;
     case AgeField:
-        if (ageAccepted(txtAge->text())) {
-            if (isNotAvailable(txtAge->text()))
+        if (ageAccepted(txtAge->text().toStdString())) {
+            if (isNotAvailable(txtAge->text().toStdString()))
                 txtAge->setText(QStringLiteral("N"));
             return true;
         }

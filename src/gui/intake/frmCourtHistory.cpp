@@ -7,13 +7,13 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
-#include "Error.h"
-#include "app/Session.h"
-#include "gui/app/AppServices.h"
-#include "gui/app/MenuRow.h"
-#include "gui/app/ScreenHelpers.h"
-#include "gui/intake/IntakeChecks.h"
-#include "util/Text.h"
+#include "core/Error.h"
+#include "core/app/Session.h"
+#include "core/intake/IntakeChecks.h"
+#include "core/util/Text.h"
+#include "gui/kit/AppServices.h"
+#include "gui/kit/MenuRow.h"
+#include "gui/kit/ScreenHelpers.h"
 
 namespace olp::gui {
 
@@ -146,7 +146,7 @@ bool frmCourtHistory::characterTyped(int index, QChar c)
 void frmCourtHistory::enterPressed(int index)
 {
     QLineEdit* edit = field(index);
-    const QString text = edit->text().trimmed();
+    const std::string text = edit->text().trimmed().toStdString();
     bool accepted = false;
     if (text.size() == 1 && isNotAvailable(text)) {
         edit->setText(QStringLiteral("N"));
@@ -166,8 +166,8 @@ void frmCourtHistory::enterPressed(int index)
 
 bool frmCourtHistory::passesOnOk(int index) const
 {
-    const QString text = field(index)->text();
-    if (text.trimmed().isEmpty())
+    const std::string text = field(index)->text().toStdString();
+    if (trimmed(text).empty())
         return false;
     return index == FirstConvictionField ? firstConvictionAccepted(text) : arrestCountPasses(text);
 }

@@ -14,12 +14,12 @@
 #include <QProgressDialog>
 #include <QStringList>
 
-#include "Error.h"
-#include "app/Session.h"
-#include "gui/app/AppServices.h"
-#include "gui/app/ScreenHelpers.h"
-#include "reports/ReportDriver.h"
-#include "util/Text.h"
+#include "core/Error.h"
+#include "core/app/Session.h"
+#include "core/reports/ReportDriver.h"
+#include "core/util/Text.h"
+#include "gui/kit/AppServices.h"
+#include "gui/kit/ScreenHelpers.h"
 
 namespace olp::gui {
 

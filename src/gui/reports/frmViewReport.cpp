@@ -9,10 +9,10 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "Error.h"
-#include "app/Session.h"
-#include "gui/app/AppServices.h"
-#include "gui/app/ScreenHelpers.h"
+#include "core/Error.h"
+#include "core/app/Session.h"
+#include "gui/kit/AppServices.h"
+#include "gui/kit/ScreenHelpers.h"
 #include "gui/reports/PrintReport.h"
 
 namespace olp::gui {

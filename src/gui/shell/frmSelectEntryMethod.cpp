@@ -1,16 +1,16 @@
-#include "gui/app/frmSelectEntryMethod.h"
+#include "gui/shell/frmSelectEntryMethod.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "Error.h"
-#include "gui/app/AppServices.h"
-#include "gui/app/MenuRow.h"
-#include "gui/app/ScreenHelpers.h"
-#include "gui/app/ScreenRegistry.h"
-#include "gui/app/SecretCodeGate.h"
-#include "testdef/QuestionBank.h"
+#include "core/Error.h"
+#include "core/testdef/QuestionBank.h"
+#include "gui/kit/AppServices.h"
+#include "gui/kit/MenuRow.h"
+#include "gui/kit/ScreenHelpers.h"
+#include "gui/kit/SecretCodeGate.h"
+#include "gui/shell/ScreenRegistry.h"
 
 namespace olp::gui {
 

@@ -1,4 +1,4 @@
-#include "gui/app/frmAbout.h"
+#include "gui/shell/frmAbout.h"
 
 #include <QEventLoop>
 #include <QHBoxLayout>
@@ -9,10 +9,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/Maker.h"
-#include "gui/app/AppServices.h"
-#include "gui/app/MenuRow.h"
-#include "gui/app/ScreenHelpers.h"
+#include "core/app/Maker.h"
+#include "gui/kit/AppServices.h"
+#include "gui/kit/MenuRow.h"
+#include "gui/kit/ScreenHelpers.h"
 
 namespace olp::gui {
 

@@ -1,31 +1,43 @@
-#include "gui/app/ScreenRegistry.h"
+#include "gui/kit/ScreenOpener.h"
 
 #include <QObject>
 
-#include "gui/administer/frmNewEntry.h"
-#include "gui/administer/frmVerify.h"
-#include "gui/app/AppServices.h"
-#include "gui/app/ScreenOpener.h"
-#include "gui/app/frmAbout.h"
-#include "gui/app/frmSelectEntryMethod.h"
-#include "gui/app/frmTypeTest.h"
-#include "gui/intake/frmClientInfo.h"
-#include "gui/intake/frmCourtHistory.h"
-#include "gui/reports/frmViewReport.h"
+#include <QDialog>
+#include <QPointer>
+
+#include "gui/kit/AppServices.h"
+#include "gui/kit/frmMyInputBox.h"
 
 namespace olp::gui {
 
-void registerScreens(ModalScreenOpener& opener)
+void ModalScreenOpener::open(ScreenId id, QWidget* parent)
 {
-    opener.registerScreen(ScreenId::About, [](AppServices& s, QWidget* p) { return new frmAbout(s, p); });
-    opener.registerScreen(ScreenId::TypeTest, [](AppServices& s, QWidget* p) { return new frmTypeTest(s, p); });
-    opener.registerScreen(ScreenId::SelectEntryMethod,
-                          [](AppServices& s, QWidget* p) { return new frmSelectEntryMethod(s, p); });
-    opener.registerScreen(ScreenId::ClientInfo, [](AppServices& s, QWidget* p) { return new frmClientInfo(s, p); });
-    opener.registerScreen(ScreenId::CourtHistory, [](AppServices& s, QWidget* p) { return new frmCourtHistory(s, p); });
-    opener.registerScreen(ScreenId::NewEntry, [](AppServices& s, QWidget* p) { return new frmNewEntry(s, p); });
-    opener.registerScreen(ScreenId::Verify, [](AppServices& s, QWidget* p) { return new frmVerify(s, p); });
-    opener.registerScreen(ScreenId::ViewReport, [](AppServices& s, QWidget* p) { return new frmViewReport(s, p); });
+    const auto it = m_factories.find(id);
+    QPointer<QDialog> screen = it != m_factories.end() ? it->second(m_services, parent) : nullptr;
+    if (!screen) {
+        // Nothing ran, so nothing was completed.
+        m_services.session.flow.continueFlag = false;
+        return;
+    }
+    screen->setAttribute(Qt::WA_DeleteOnClose, false);
+    screen->exec();
+    delete screen.data();
+    // Give the keyboard back to the screen underneath, even where no window manager does.
+    if (parent && parent->isVisible())
+        parent->window()->activateWindow();
+}
+
+InputBoxResult ModalScreenOpener::runInputBox(const InputBoxRequest& request, QWidget* parent)
+{
+    frmMyInputBox box(m_services, parent);
+    box.setWindowTitle(request.caption);
+    box.setHelpMessage(request.helpMessage);
+    box.setInputLength(request.inputLength);
+    box.setPasswordInput(request.passwordInput);
+    box.exec();
+    if (parent && parent->isVisible())
+        parent->window()->activateWindow();
+    return {box.InputValue(), box.Cancelled()};
 }
 
 QString screenTitle(ScreenId id)

@@ -1,4 +1,4 @@
-#include "gui/app/ScreenHelpers.h"
+#include "gui/kit/ScreenHelpers.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -11,7 +11,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-#include "gui/app/MenuRow.h"
+#include "gui/kit/MenuRow.h"
 
 namespace olp::gui {
 

@@ -72,4 +72,11 @@ private:
     std::map<ScreenId, Factory> m_factories;
 };
 
+// The name a user knows a screen by.
+QString screenTitle(ScreenId id);
+
+// Opens a screen of a flow and returns the continue flag it left. A screen that does
+// not exist yet says so in a message and counts as cancelled.
+bool openFlowScreen(AppServices& services, ScreenId id, QWidget* parent);
+
 } // namespace olp::gui

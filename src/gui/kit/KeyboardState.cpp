@@ -1,4 +1,4 @@
-#include "gui/app/KeyboardState.h"
+#include "gui/kit/KeyboardState.h"
 
 #include <QGuiApplication>
 

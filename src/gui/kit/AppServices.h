@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/Session.h"
-#include "gui/app/MessageService.h"
-#include "gui/app/ScreenOpener.h"
+#include "core/app/Session.h"
+#include "gui/kit/MessageService.h"
+#include "gui/kit/ScreenOpener.h"
 
 namespace olp::gui {
 
@@ -13,8 +13,8 @@ class ReportOutput;
 class AppServices
 {
 public:
-    AppServices(Session& session, MessageService& messages, ScreenOpener* opener = nullptr)
-        : session(session), messages(messages), m_opener(opener)
+    AppServices(Session& runSession, MessageService& messageService, ScreenOpener* opener = nullptr)
+        : session(runSession), messages(messageService), m_opener(opener)
     {
     }
 

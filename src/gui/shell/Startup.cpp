@@ -1,4 +1,4 @@
-#include "gui/app/Startup.h"
+#include "gui/shell/Startup.h"
 
 #include <QCommandLineParser>
 #include <QCryptographicHash>
@@ -9,19 +9,19 @@
 #include <filesystem>
 #include <iostream>
 
-#include "Error.h"
-#include "app/ProgramFolder.h"
-#include "app/Session.h"
-#include "gui/app/AppServices.h"
-#include "gui/app/CarriedScore.h"
-#include "gui/app/MessageService.h"
-#include "gui/app/ScreenHelpers.h"
-#include "gui/app/ScreenOpener.h"
-#include "gui/app/ScreenRegistry.h"
-#include "gui/app/frmAbout.h"
-#include "gui/app/frmMainMenu.h"
-#include "records/PretestDatabase.h"
-#include "util/FileIO.h"
+#include "core/Error.h"
+#include "core/app/ProgramFolder.h"
+#include "core/app/Session.h"
+#include "core/records/PretestDatabase.h"
+#include "core/scoring/CarriedScore.h"
+#include "core/util/FileIO.h"
+#include "gui/kit/AppServices.h"
+#include "gui/kit/MessageService.h"
+#include "gui/kit/ScreenHelpers.h"
+#include "gui/kit/ScreenOpener.h"
+#include "gui/shell/ScreenRegistry.h"
+#include "gui/shell/frmAbout.h"
+#include "gui/shell/frmMainMenu.h"
 
 namespace olp::gui {
 

@@ -1,4 +1,4 @@
-#include "gui/app/MenuRow.h"
+#include "gui/kit/MenuRow.h"
 
 #include <QEvent>
 #include <QFrame>

@@ -1,4 +1,4 @@
-#include "gui/app/MessageService.h"
+#include "gui/kit/MessageService.h"
 
 #include <QApplication>
 #include <QMessageBox>

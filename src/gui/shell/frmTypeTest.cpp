@@ -1,4 +1,4 @@
-#include "gui/app/frmTypeTest.h"
+#include "gui/shell/frmTypeTest.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -9,12 +9,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "Error.h"
-#include "gui/app/AppServices.h"
-#include "gui/app/CarriedScore.h"
-#include "gui/app/MenuRow.h"
-#include "gui/app/ScreenHelpers.h"
-#include "scoring/ScaleScoring.h"
+#include "core/Error.h"
+#include "core/scoring/CarriedScore.h"
+#include "core/scoring/ScaleScoring.h"
+#include "gui/kit/AppServices.h"
+#include "gui/kit/MenuRow.h"
+#include "gui/kit/ScreenHelpers.h"
 
 namespace olp::gui {
 

@@ -1,8 +1,8 @@
-#include "gui/app/SecretCodeGate.h"
+#include "gui/kit/SecretCodeGate.h"
 
 #include <QObject>
 
-#include "gui/app/AppServices.h"
+#include "gui/kit/AppServices.h"
 
 namespace olp::gui {
 

@@ -1,12 +1,10 @@
 #pragma once
 
 namespace olp {
+
 class Session;
 struct ClientRecord;
 struct ScoringTables;
-} // namespace olp
-
-namespace olp::gui {
 
 // The session's scoring tables, read from the program folder the first time they are
 // needed. Throws olp::Error when a table file is missing or wrong.
@@ -17,4 +15,4 @@ const ScoringTables& sessionScoringTables(Session& session);
 // Throws olp::Error when the tables cannot be read or the answers are not valid.
 int carriedTruthfulnessScore(Session& session, const ClientRecord& pretest);
 
-} // namespace olp::gui
+} // namespace olp

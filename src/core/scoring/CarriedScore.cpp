@@ -1,9 +1,9 @@
-#include "gui/app/CarriedScore.h"
+#include "core/scoring/CarriedScore.h"
 
-#include "app/Session.h"
-#include "scoring/ScaleScoring.h"
+#include "core/app/Session.h"
+#include "core/scoring/ScaleScoring.h"
 
-namespace olp::gui {
+namespace olp {
 
 const ScoringTables& sessionScoringTables(Session& session)
 {
@@ -17,4 +17,4 @@ int carriedTruthfulnessScore(Session& session, const ClientRecord& pretest)
     return pretestTruthfulnessRaw(sessionScoringTables(session), pretest);
 }
 
-} // namespace olp::gui
+} // namespace olp

@@ -1,4 +1,4 @@
-#include "gui/app/frmMainMenu.h"
+#include "gui/shell/frmMainMenu.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,13 +14,13 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "Error.h"
-#include "gui/app/AppServices.h"
-#include "gui/app/KeyboardState.h"
-#include "gui/app/MenuRow.h"
-#include "gui/app/ScreenHelpers.h"
-#include "gui/app/ScreenRegistry.h"
-#include "gui/app/frmAbout.h"
+#include "core/Error.h"
+#include "gui/kit/AppServices.h"
+#include "gui/kit/KeyboardState.h"
+#include "gui/kit/MenuRow.h"
+#include "gui/kit/ScreenHelpers.h"
+#include "gui/shell/ScreenRegistry.h"
+#include "gui/shell/frmAbout.h"
 
 namespace olp::gui {
 

@@ -1,0 +1,29 @@
+#include "gui/shell/ScreenRegistry.h"
+
+#include "gui/administer/frmNewEntry.h"
+#include "gui/administer/frmVerify.h"
+#include "gui/intake/frmClientInfo.h"
+#include "gui/intake/frmCourtHistory.h"
+#include "gui/kit/AppServices.h"
+#include "gui/kit/ScreenOpener.h"
+#include "gui/reports/frmViewReport.h"
+#include "gui/shell/frmAbout.h"
+#include "gui/shell/frmSelectEntryMethod.h"
+#include "gui/shell/frmTypeTest.h"
+
+namespace olp::gui {
+
+void registerScreens(ModalScreenOpener& opener)
+{
+    opener.registerScreen(ScreenId::About, [](AppServices& s, QWidget* p) { return new frmAbout(s, p); });
+    opener.registerScreen(ScreenId::TypeTest, [](AppServices& s, QWidget* p) { return new frmTypeTest(s, p); });
+    opener.registerScreen(ScreenId::SelectEntryMethod,
+                          [](AppServices& s, QWidget* p) { return new frmSelectEntryMethod(s, p); });
+    opener.registerScreen(ScreenId::ClientInfo, [](AppServices& s, QWidget* p) { return new frmClientInfo(s, p); });
+    opener.registerScreen(ScreenId::CourtHistory, [](AppServices& s, QWidget* p) { return new frmCourtHistory(s, p); });
+    opener.registerScreen(ScreenId::NewEntry, [](AppServices& s, QWidget* p) { return new frmNewEntry(s, p); });
+    opener.registerScreen(ScreenId::Verify, [](AppServices& s, QWidget* p) { return new frmVerify(s, p); });
+    opener.registerScreen(ScreenId::ViewReport, [](AppServices& s, QWidget* p) { return new frmViewReport(s, p); });
+}
+
+} // namespace olp::gui
