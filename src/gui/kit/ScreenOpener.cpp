@@ -44,29 +44,29 @@ QString screenTitle(ScreenId id)
 {
     switch (id) {
     case ScreenId::About:
-        return QObject::tr("About");
+        return QStringLiteral("About");
     case ScreenId::TypeTest:
-        return QObject::tr("Type of Test");
+        return QStringLiteral("Type of Test");
     case ScreenId::SelectEntryMethod:
-        return QObject::tr("Entry Method");
+        return QStringLiteral("Entry Method");
     case ScreenId::ClientInfo:
-        return QObject::tr("Client Information");
+        return QStringLiteral("Client Information");
     case ScreenId::CourtHistory:
-        return QObject::tr("Court History");
+        return QStringLiteral("Court History");
     case ScreenId::NewEntry:
-        return QObject::tr("Answer Sheet Entry");
+        return QStringLiteral("Answer Sheet Entry");
     case ScreenId::Verify:
-        return QObject::tr("Data Verification");
+        return QStringLiteral("Data Verification");
     case ScreenId::SelectLanguage:
-        return QObject::tr("Select Presentation Language");
+        return QStringLiteral("Select Presentation Language");
     case ScreenId::PresentQA:
-        return QObject::tr("Question Presentation");
+        return QStringLiteral("Question Presentation");
     case ScreenId::ScanSheet:
-        return QObject::tr("Scan Answer Sheet");
+        return QStringLiteral("Scan Answer Sheet");
     case ScreenId::SupervisorOptions:
-        return QObject::tr("Supervisor Options");
+        return QStringLiteral("Supervisor Options");
     case ScreenId::ViewReport:
-        return QObject::tr("Report Viewer");
+        return QStringLiteral("Report Viewer");
     }
     return QString();
 }
@@ -76,7 +76,7 @@ bool openFlowScreen(AppServices& services, ScreenId id, QWidget* parent)
     if (!services.opener().isAvailable(id)) {
         services.messages.show(
             parent, screenTitle(id),
-            QObject::tr("%1 is not available yet in this version of the program.").arg(screenTitle(id)),
+            QStringLiteral("%1 is not available yet in this version of the program.").arg(screenTitle(id)),
             MsgIcon::Information);
         services.session.flow.continueFlag = false;
         return false;

@@ -9,9 +9,9 @@ namespace olp::gui {
 bool secretCodeGate(AppServices& services, QWidget* parent)
 {
     InputBoxRequest request;
-    request.caption = QObject::tr("Secret Code");
+    request.caption = QStringLiteral("Secret Code");
     request.helpMessage =
-        QObject::tr("Enter the Secret Code to continue.  For security, asterisks (*) will show as you type.");
+        QStringLiteral("Enter the Secret Code to continue.  For security, asterisks (*) will show as you type.");
     request.inputLength = 8;
     request.passwordInput = true;
 
@@ -26,8 +26,8 @@ bool secretCodeGate(AppServices& services, QWidget* parent)
             QString::fromStdString(services.session.settings.SecretCode()).toUpper().left(request.inputLength);
         if (!answer.inputValue.isEmpty() && answer.inputValue.toUpper() == code)
             return true;
-        services.messages.show(parent, QObject::tr("Secret Code"),
-                               QObject::tr("Incorrect Secret Code.  Please try again."), MsgIcon::Critical);
+        services.messages.show(parent, QStringLiteral("Secret Code"),
+                               QStringLiteral("Incorrect Secret Code.  Please try again."), MsgIcon::Critical);
     }
 }
 

@@ -29,8 +29,8 @@ frmMyInputBox::frmMyInputBox(AppServices& services, QWidget* parent) : QDialog(p
 
     m_row = new MenuRow(nullptr, this);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(m_row->addChoice(tr("Information OK"), QString()));
-    buttons->addWidget(m_row->addChoice(tr("Cancel Input"), QString()));
+    buttons->addWidget(m_row->addChoice(QStringLiteral("Information OK"), QString()));
+    buttons->addWidget(m_row->addChoice(QStringLiteral("Cancel Input"), QString()));
     connect(m_row, &MenuRow::chosen, this, [this](int index) {
         if (index == 0)
             informationOk();
@@ -83,9 +83,9 @@ QString frmMyInputBox::HelpMessage() const
 void frmMyInputBox::informationOk()
 {
     if (m_txtInput->text().isEmpty()) {
-        m_services.messages.show(this, tr("Input required"),
-                                 m_passwordInput ? tr("Please enter the required password.")
-                                                 : tr("Please enter the required data."),
+        m_services.messages.show(this, QStringLiteral("Input required"),
+                                 m_passwordInput ? QStringLiteral("Please enter the required password.")
+                                                 : QStringLiteral("Please enter the required data."),
                                  MsgIcon::Question);
         m_txtInput->setFocus(Qt::OtherFocusReason);
         return;

@@ -31,7 +31,7 @@ const char* const kShowRequest = "show\n";
 
 QString programCaption()
 {
-    return QObject::tr("OLP Pre-Post Inventory");
+    return QStringLiteral("OLP Pre-Post Inventory");
 }
 
 } // namespace
@@ -40,9 +40,9 @@ QString programCaption()
 
 QString startupUsage()
 {
-    return QObject::tr("Usage: olppp [--home DIR] [--no-splash]\n"
-                       "  --home DIR    program folder (default: OLPPP_HOME, else ~/.local/share/olppp)\n"
-                       "  --no-splash   start without the splash screen\n");
+    return QStringLiteral("Usage: olppp [--home DIR] [--no-splash]\n"
+                          "  --home DIR    program folder (default: OLPPP_HOME, else ~/.local/share/olppp)\n"
+                          "  --no-splash   start without the splash screen\n");
 }
 
 StartupOptions parseStartupArguments(const QStringList& arguments)
@@ -61,13 +61,13 @@ StartupOptions parseStartupArguments(const QStringList& arguments)
         return options;
     }
     if (!parser.positionalArguments().isEmpty()) {
-        options.error = QObject::tr("Unexpected argument: %1").arg(parser.positionalArguments().first());
+        options.error = QStringLiteral("Unexpected argument: %1").arg(parser.positionalArguments().first());
         return options;
     }
     if (parser.isSet(home)) {
         options.homeOption = parser.value(home).toStdString();
         if (options.homeOption.empty())
-            options.error = QObject::tr("--home needs a folder.");
+            options.error = QStringLiteral("--home needs a folder.");
     }
     options.splash = !parser.isSet(noSplash);
     options.helpRequested = parser.isSet(help);
@@ -105,9 +105,9 @@ bool SingleInstance::claim()
     m_lockProblem.clear();
     if (!m_lock->tryLock(0)) {
         if (m_lock->error() != QLockFile::LockFailedError)
-            m_lockProblem = QObject::tr("The program cannot start: it cannot write its lock file in the program "
-                                        "folder %1. Give your user the right to write in that folder, or start "
-                                        "the program with --home and a folder you can write to.")
+            m_lockProblem = QStringLiteral("The program cannot start: it cannot write its lock file in the program "
+                                           "folder %1. Give your user the right to write in that folder, or start "
+                                           "the program with --home and a folder you can write to.")
                                 .arg(QDir::toNativeSeparators(m_folder));
         m_lock.reset();
         return false;
@@ -181,15 +181,15 @@ void StartupSequence::offerDosImport(QWidget* parent)
     if (!fileExists(paths.dosDatabase))
         return;
     const MsgAnswer answer =
-        m_messages.show(parent, QObject::tr("OLP Pretest Data Found"),
-                        QObject::tr("A previous OLP Pretest database from the DOS version has been detected.\n\n"
-                                    "Would you like to convert it for use with this Windows version?"),
+        m_messages.show(parent, QStringLiteral("OLP Pretest Data Found"),
+                        QStringLiteral("A previous OLP Pretest database from the DOS version has been detected.\n\n"
+                                       "Would you like to convert it for use with this Windows version?"),
                         MsgIcon::Information, MsgButtons::YesNo);
     if (answer == MsgAnswer::Yes) {
         // No conversion runs yet, so no hourglass: the message waits for the user.
-        m_messages.show(parent, QObject::tr("OLP Pretest Data Found"),
-                        QObject::tr("Converting data of the DOS version is not available yet in this version of the "
-                                    "program. The DOS database is kept unchanged as %1.")
+        m_messages.show(parent, QStringLiteral("OLP Pretest Data Found"),
+                        QStringLiteral("Converting data of the DOS version is not available yet in this version of the "
+                                       "program. The DOS database is kept unchanged as %1.")
                             .arg(QString::fromStdString(paths.dosBackup)),
                         MsgIcon::Information);
     }
@@ -266,7 +266,7 @@ bool ProgramApplication::notify(QObject* receiver, QEvent* event)
     auto unexpected = [this](int number, const QString& description) {
         while (overrideCursor())
             restoreOverrideCursor();
-        const QString text = QObject::tr("Unexpected Error:\n%1: %2").arg(number).arg(description);
+        const QString text = QStringLiteral("Unexpected Error:\n%1: %2").arg(number).arg(description);
         if (m_messages)
             m_messages->show(activeWindow(), programCaption(), text, MsgIcon::Critical);
         else
@@ -309,7 +309,7 @@ int runProgram(ProgramApplication& app)
         return 1;
     }
 
-    // 1. One running copy: a later start brings the first to the front and ends.
+    // One running copy: a later start brings the first to the front and ends.
     SingleInstance instance(QString::fromStdString(home));
     if (!instance.claim()) {
         if (!instance.lockProblem().isEmpty()) {
@@ -327,29 +327,29 @@ int runProgram(ProgramApplication& app)
     registerScreens(opener);
     services.setOpener(&opener);
 
-    // 2-5. Settings, folders, pretest database, record file.
+    // Settings, folders, the pretest database from its template, the record file.
     StartupSequence startup(session, messages);
     if (!startup.prepare(nullptr))
         return 1;
 
-    // 6. Splash, until its opening effect is done.
+    // The splash, until its opening effect is done.
     std::unique_ptr<frmAbout> splash;
     if (options.splash) {
         splash = std::make_unique<frmAbout>(services);
         splash->showSplash();
         splash->waitForFadeDone();
     }
-    // 7-8. DOS-version data, then the pretest database for the whole run.
+    // DOS-version data, then the pretest database for the whole run.
     startup.offerDosImport(splash.get());
     if (!startup.openDatabase(splash.get()))
         return 1;
-    // 9. The splash's closing effect.
+    // The splash's closing effect.
     if (splash) {
         splash->closeSplash();
         splash.reset();
     }
 
-    // 10-16. The main window, its tables and options.
+    // The main window, its code and scoring tables, its options.
     frmMainMenu menu(services);
     QObject::connect(&instance, &SingleInstance::showRequested, &menu, &frmMainMenu::bringToFront);
     startup.showMainMenu(menu);

@@ -70,7 +70,7 @@ QPixmap makerLogo(int size)
 frmAbout::frmAbout(AppServices& services, QWidget* parent) : QDialog(parent), m_services(services)
 {
     setObjectName(QStringLiteral("frmAbout"));
-    setWindowTitle(tr("About OLP Pre-Post Inventory"));
+    setWindowTitle(QStringLiteral("About OLP Pre-Post Inventory"));
 
     m_logoPixmap = makerLogo(kLogoSize);
     m_logo = new QLabel(this);
@@ -83,7 +83,7 @@ frmAbout::frmAbout(AppServices& services, QWidget* parent) : QDialog(parent), m_
     auto* titleLayout = new QVBoxLayout(titlePanel);
     titleLayout->addWidget(line(programTitle(), titlePanel, true, 4));
     titleLayout->addWidget(
-        line(tr("Pretest and posttest inventory: entry, testing, scoring and reports."), titlePanel));
+        line(QStringLiteral("Pretest and posttest inventory: entry, testing, scoring and reports."), titlePanel));
 
     auto* makerPanel = new QFrame(this);
     makerPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -95,16 +95,16 @@ frmAbout::frmAbout(AppServices& services, QWidget* parent) : QDialog(parent), m_
     makerLayout->addWidget(line(QString::fromUtf8(maker::kEmail), makerPanel));
     makerLayout->addWidget(line(QString::fromUtf8(maker::kRightsNotice), makerPanel));
 
-    auto* demo = line(tr("The norms, test items, recordings and report texts supplied with this copy are a "
-                         "demonstration set. They are not for clinical use: replace them with the licensed "
-                         "files before testing clients."),
+    auto* demo = line(QStringLiteral("The norms, test items, recordings and report texts supplied with this copy are a "
+                                     "demonstration set. They are not for clinical use: replace them with the licensed "
+                                     "files before testing clients."),
                       this);
     demo->setObjectName(QStringLiteral("lblDemonstration"));
     demo->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     demo->setMargin(6);
 
     m_row = new MenuRow(nullptr, this);
-    auto* okPanel = m_row->addChoice(tr("OK"), QString());
+    auto* okPanel = m_row->addChoice(QStringLiteral("OK"), QString());
     okPanel->setFixedWidth(140);
     connect(m_row, &MenuRow::chosen, this, &QDialog::accept);
 
@@ -130,7 +130,7 @@ void frmAbout::setSplash(bool on)
 {
     m_splash = on;
     m_row->sspMenuChoice(0)->setVisible(!on);
-    setWindowTitle(on ? tr("Initializing...") : tr("About OLP Pre-Post Inventory"));
+    setWindowTitle(on ? QStringLiteral("Initializing...") : QStringLiteral("About OLP Pre-Post Inventory"));
     if (on)
         setWindowFlag(Qt::WindowCloseButtonHint, false);
 }

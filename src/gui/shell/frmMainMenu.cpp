@@ -26,7 +26,7 @@ namespace olp::gui {
 
 namespace {
 
-const char* const kListHelp = QT_TRANSLATE_NOOP("frmMainMenu", "Use up or down arrow keys or mouse to select client.");
+const char* const kListHelp = "Use up or down arrow keys or mouse to select client.";
 
 // The number before the first "-" of a client list entry; a "-" in the name does not matter.
 int entryNumber(const QString& entry)
@@ -42,16 +42,16 @@ frmMainMenu::frmMainMenu(AppServices& services, QWidget* parent)
     : QMainWindow(parent), m_services(services), m_numLockSetter(setKeyboardNumLock)
 {
     setObjectName(QStringLiteral("frmMainMenu"));
-    setWindowTitle(tr("OLP Pre-Post Inventory"));
+    setWindowTitle(QStringLiteral("OLP Pre-Post Inventory"));
 
     // Menu bar: Exit and About act at once, Options holds the two ticked options.
-    m_mnuExit = menuBar()->addAction(tr("E&xit!"));
-    auto* options = menuBar()->addMenu(tr("&Options"));
-    m_mnuNumLock = options->addAction(tr("&Num Lock Always On"));
+    m_mnuExit = menuBar()->addAction(QStringLiteral("E&xit!"));
+    auto* options = menuBar()->addMenu(QStringLiteral("&Options"));
+    m_mnuNumLock = options->addAction(QStringLiteral("&Num Lock Always On"));
     m_mnuNumLock->setCheckable(true);
-    m_mnuPrintDOS = options->addAction(tr("&Print to DOS port"));
+    m_mnuPrintDOS = options->addAction(QStringLiteral("&Print to DOS port"));
     m_mnuPrintDOS->setCheckable(true);
-    m_mnuAbout = menuBar()->addAction(tr("&About..."));
+    m_mnuAbout = menuBar()->addAction(QStringLiteral("&About..."));
     connect(m_mnuExit, &QAction::triggered, this, [this] { runCommand(ExitApplication); });
     connect(m_mnuNumLock, &QAction::triggered, this, [this](bool on) { setNumLockOption(on); });
     connect(m_mnuPrintDOS, &QAction::triggered, this, [this](bool on) { setPrintDOSOption(on); });
@@ -73,20 +73,22 @@ frmMainMenu::frmMainMenu(AppServices& services, QWidget* parent)
     auto* commands = new QVBoxLayout(m_frMainMenu);
     commands->setContentsMargins(10, 10, 10, 10);
     commands->setSpacing(8);
-    commands->addWidget(m_row->addChoice(tr("Edit Current Client"), tr("Edit client's information.")));
+    commands->addWidget(
+        m_row->addChoice(QStringLiteral("Edit Current Client"), QStringLiteral("Edit client's information.")));
     commands->addWidget(m_row->addChoice(
-        tr("Add New Client"), tr("Enter a new client. Test client on computer or enter data from answer sheet.")));
+        QStringLiteral("Add New Client"),
+        QStringLiteral("Enter a new client. Test client on computer or enter data from answer sheet.")));
     commands->addWidget(m_row->addChoice(
-        tr("Supervisor Options"),
-        tr("Print client report, verify data entry, delete client names or maintain pretest database.")));
-    commands->addWidget(m_row->addChoice(tr("Switch to Posttest"), QString()));
-    commands->addWidget(m_row->addChoice(tr("Exit Application"), tr("Quit the program.")));
+        QStringLiteral("Supervisor Options"),
+        QStringLiteral("Print client report, verify data entry, delete client names or maintain pretest database.")));
+    commands->addWidget(m_row->addChoice(QStringLiteral("Switch to Posttest"), QString()));
+    commands->addWidget(m_row->addChoice(QStringLiteral("Exit Application"), QStringLiteral("Quit the program.")));
     for (int i = 0; i <= m_row->lastIndex(); ++i)
         m_row->cmdMenuChoice(i)->setMinimumWidth(230);
     connect(m_row, &MenuRow::chosen, this, &frmMainMenu::runCommand);
 
     // The client list.
-    m_fraClient = new CaptionPanel(tr("Client List"), central);
+    m_fraClient = new CaptionPanel(QStringLiteral("Client List"), central);
     m_fraClient->setObjectName(QStringLiteral("fraClient"));
     m_list = new QListWidget(m_fraClient);
     m_list->setObjectName(QStringLiteral("lbNameDisplay"));
@@ -160,9 +162,11 @@ void frmMainMenu::Activate()
     m_row->cmdMenuChoice(AddNewClient)->setEnabled(!session.records.isFull());
     m_row->cmdMenuChoice(EditCurrentClient)->setEnabled(false);
     const bool pretest = session.flow.mode == Mode::Pretest;
-    m_row->cmdMenuChoice(SwitchMode)->setText(pretest ? tr("Switch to Posttest") : tr("Switch to Pretest"));
-    m_row->setHelpText(SwitchMode, pretest ? tr("Switch to Posttest data disk and refresh client names display.")
-                                           : tr("Switch to Pretest data disk and refresh client names display."));
+    m_row->cmdMenuChoice(SwitchMode)
+        ->setText(pretest ? QStringLiteral("Switch to Posttest") : QStringLiteral("Switch to Pretest"));
+    m_row->setHelpText(SwitchMode,
+                       pretest ? QStringLiteral("Switch to Posttest data disk and refresh client names display.")
+                               : QStringLiteral("Switch to Pretest data disk and refresh client names display."));
     if (!m_editFlowRunning)
         closeOtherScreens();
     // A focused button keeps its panel lit after the reset above, and its help text, which
@@ -220,7 +224,7 @@ bool frmMainMenu::eventFilter(QObject* watched, QEvent* event)
                 return true;
             }
             m_fraClient->setHighlighted(true);
-            m_status->setText(tr(kListHelp));
+            m_status->setText(QString::fromLatin1(kListHelp));
             updateEditEnabled();
             break;
         case QEvent::FocusOut:
@@ -282,7 +286,8 @@ void frmMainMenu::runCommand(int index)
 
 void frmMainMenu::showUnexpectedError(int number, const QString& description)
 {
-    m_services.messages.show(this, windowTitle(), tr("Unexpected Error:\n%1: %2").arg(number).arg(description),
+    m_services.messages.show(this, windowTitle(),
+                             QStringLiteral("Unexpected Error:\n%1: %2").arg(number).arg(description),
                              MsgIcon::Critical);
 }
 
@@ -324,7 +329,8 @@ void frmMainMenu::doAddNewClient()
     auto& session = m_services.session;
     const std::string refusal = session.records.addRefusal();
     if (!refusal.empty()) {
-        m_services.messages.show(this, tr("Add New Client"), QString::fromStdString(refusal), MsgIcon::Information);
+        m_services.messages.show(this, QStringLiteral("Add New Client"), QString::fromStdString(refusal),
+                                 MsgIcon::Information);
         return;
     }
     session.records.EditMode = false;
@@ -394,7 +400,7 @@ void frmMainMenu::setNumLockOption(bool on)
     try {
         session.settings.setNumLock(on);
     } catch (const Error& e) {
-        m_services.messages.show(this, tr("Options"), QString::fromStdString(e.text()), MsgIcon::Warning);
+        m_services.messages.show(this, QStringLiteral("Options"), QString::fromStdString(e.text()), MsgIcon::Warning);
     }
     keepNumLock();
 }
@@ -407,7 +413,7 @@ void frmMainMenu::setPrintDOSOption(bool on)
     try {
         session.settings.setPrintDOS(on);
     } catch (const Error& e) {
-        m_services.messages.show(this, tr("Options"), QString::fromStdString(e.text()), MsgIcon::Warning);
+        m_services.messages.show(this, QStringLiteral("Options"), QString::fromStdString(e.text()), MsgIcon::Warning);
     }
 }
 

@@ -18,22 +18,24 @@ frmSelectEntryMethod::frmSelectEntryMethod(AppServices& services, QWidget* paren
     : QDialog(parent), m_services(services)
 {
     setObjectName(QStringLiteral("frmSelectEntryMethod"));
-    setWindowTitle(tr("Entry Method"));
+    setWindowTitle(QStringLiteral("Entry Method"));
     m_status = makeStatusLine(this);
 
-    m_frame = new CaptionPanel(tr("Select Client Data Entry Method"), this);
+    m_frame = new CaptionPanel(QStringLiteral("Select Client Data Entry Method"), this);
     m_frame->setObjectName(QStringLiteral("fraEntryMethod"));
     m_row = new MenuRow(m_status, this);
-    m_frame->contentLayout()->addWidget(
-        m_row->addChoice(tr("Administer Test to Client"),
-                         tr("Onscreen Presentation. Enter client information then present the test on the computer.")));
     m_frame->contentLayout()->addWidget(m_row->addChoice(
-        tr("Enter Test Data from Answer Sheet"),
-        tr("Paper-Pencil Presentation. Manually enter test information from completed answer sheet.")));
+        QStringLiteral("Administer Test to Client"),
+        QStringLiteral("Onscreen Presentation. Enter client information then present the test on the computer.")));
+    m_frame->contentLayout()->addWidget(m_row->addChoice(
+        QStringLiteral("Enter Test Data from Answer Sheet"),
+        QStringLiteral("Paper-Pencil Presentation. Manually enter test information from completed answer sheet.")));
     m_frame->contentLayout()->addWidget(
-        m_row->addChoice(tr("Scan Answer Sheet"), tr("Optical Scanner Presentation. Scan completed answer sheet.")));
+        m_row->addChoice(QStringLiteral("Scan Answer Sheet"),
+                         QStringLiteral("Optical Scanner Presentation. Scan completed answer sheet.")));
     m_frame->contentLayout()->addWidget(
-        m_row->addChoice(tr("Cancel New Client Entry"), tr("Cancel. Do not enter a new client. Return to Main Menu.")));
+        m_row->addChoice(QStringLiteral("Cancel New Client Entry"),
+                         QStringLiteral("Cancel. Do not enter a new client. Return to Main Menu.")));
     for (int i = 0; i <= m_row->lastIndex(); ++i)
         m_row->cmdMenuChoice(i)->setMinimumWidth(300);
     connect(m_row, &MenuRow::chosen, this, &frmSelectEntryMethod::choose);
@@ -83,11 +85,12 @@ bool frmSelectEntryMethod::screensAvailable(int index, const std::vector<ScreenI
     for (ScreenId id : screens) {
         if (!m_services.opener().isAvailable(id)) {
             const QString caption = m_row->cmdMenuChoice(index)->text();
-            m_services.messages.show(this, caption,
-                                     tr("%1 is not available yet in this version of the program: the %2 screen is "
-                                        "still missing. Choose another entry method.")
-                                         .arg(caption, screenTitle(id)),
-                                     MsgIcon::Information);
+            m_services.messages.show(
+                this, caption,
+                QStringLiteral("%1 is not available yet in this version of the program: the %2 screen is "
+                               "still missing. Choose another entry method.")
+                    .arg(caption, screenTitle(id)),
+                MsgIcon::Information);
             return false;
         }
     }
@@ -106,7 +109,7 @@ void frmSelectEntryMethod::administerTest()
     try {
         languages = languageList(session.paths.questionBank);
     } catch (const Error& e) {
-        m_services.messages.show(this, tr("Administer Test to Client"), QString::fromStdString(e.text()),
+        m_services.messages.show(this, QStringLiteral("Administer Test to Client"), QString::fromStdString(e.text()),
                                  MsgIcon::Critical);
         return;
     }
@@ -129,12 +132,12 @@ void frmSelectEntryMethod::administerTest()
         if (!open(ScreenId::SelectLanguage))
             return finish();
     }
-    m_status->setText(tr("When ready press Enter to continue."));
-    m_services.messages.show(this, tr("On Screen Presentation"), tr("The test will begin as soon as you press Enter."),
-                             MsgIcon::Information);
+    m_status->setText(QStringLiteral("When ready press Enter to continue."));
+    m_services.messages.show(this, QStringLiteral("On Screen Presentation"),
+                             QStringLiteral("The test will begin as soon as you press Enter."), MsgIcon::Information);
     if (open(ScreenId::PresentQA)) {
         // The client is done; staff take the program back before anything else can run.
-        m_status->setText(tr("Enter secret code to continue."));
+        m_status->setText(QStringLiteral("Enter secret code to continue."));
         while (!secretCodeGate(m_services, this)) {
         }
     }

@@ -20,13 +20,11 @@ namespace olp::gui {
 
 namespace {
 
-const char* const kTypeHelp =
-    QT_TRANSLATE_NOOP("frmTypeTest", "Use up or down arrow keys or mouse to select the type of test to "
-                                     "enter. Select Cancel to quit and return to the main menu.");
-const char* const kNamesHelp = QT_TRANSLATE_NOOP("frmTypeTest", "Use up or down arrow keys or mouse to select client.");
-const char* const kOkHelp =
-    QT_TRANSLATE_NOOP("frmTypeTest", "Click OK or press Enter to select this client for Posttest entry. "
-                                     "Select Cancel to quit and return to the main menu.");
+const char* const kTypeHelp = "Use up or down arrow keys or mouse to select the type of test to "
+                              "enter. Select Cancel to quit and return to the main menu.";
+const char* const kNamesHelp = "Use up or down arrow keys or mouse to select client.";
+const char* const kOkHelp = "Click OK or press Enter to select this client for Posttest entry. "
+                            "Select Cancel to quit and return to the main menu.";
 constexpr int kIdWidth = 11;
 
 } // namespace
@@ -34,28 +32,29 @@ constexpr int kIdWidth = 11;
 frmTypeTest::frmTypeTest(AppServices& services, QWidget* parent) : QDialog(parent), m_services(services)
 {
     setObjectName(QStringLiteral("frmTypeTest"));
-    setWindowTitle(tr("Type of Test"));
+    setWindowTitle(QStringLiteral("Type of Test"));
     m_status = makeStatusLine(this);
 
-    m_fraType = new CaptionPanel(tr("Select Type of Test"), this);
+    m_fraType = new CaptionPanel(QStringLiteral("Select Type of Test"), this);
     m_fraType->setObjectName(QStringLiteral("fraTypeTest"));
     m_typeRow = new MenuRow(m_status, this);
-    for (const QString& caption : {tr("Pre-Test"), tr("Post-Test"), tr("Cancel")}) {
-        QFrame* panel = m_typeRow->addChoice(caption, tr(kTypeHelp));
+    for (const QString& caption : {QStringLiteral("Pre-Test"), QStringLiteral("Post-Test"), QStringLiteral("Cancel")}) {
+        QFrame* panel = m_typeRow->addChoice(caption, QString::fromLatin1(kTypeHelp));
         m_fraType->contentLayout()->addWidget(panel);
     }
     connect(m_typeRow, &MenuRow::chosen, this, &frmTypeTest::chooseType);
     // The frame is lit while one of its buttons has the focus.
     connect(m_typeRow, &MenuRow::highlightChanged, this, [this](int i) { m_fraType->setHighlighted(i >= 0); });
 
-    m_fraNames = new CaptionPanel(tr("Select Client from Pretest Database"), this);
+    m_fraNames = new CaptionPanel(QStringLiteral("Select Client from Pretest Database"), this);
     m_fraNames->setObjectName(QStringLiteral("fraPretestNames"));
     QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     fixed.setPointSize(qMax(fixed.pointSize(), font().pointSize()));
     auto* headings = new QLabel(m_fraNames);
     headings->setFont(fixed);
     // Over the entries' "n-" the ID column starts.
-    headings->setText(QStringLiteral("  %1 %2").arg(tr("ID Number").leftJustified(kIdWidth), tr("Client Name")));
+    headings->setText(QStringLiteral("  %1 %2").arg(QStringLiteral("ID Number").leftJustified(kIdWidth),
+                                                    QStringLiteral("Client Name")));
     // A strip in the list's own colours, readable on the blue and the cyan frame alike.
     headings->setAutoFillBackground(true);
     headings->setBackgroundRole(QPalette::Base);
@@ -72,8 +71,8 @@ frmTypeTest::frmTypeTest(AppServices& services, QWidget* parent) : QDialog(paren
     m_fraNames->contentLayout()->addWidget(m_names);
     m_nameRow = new MenuRow(m_status, this);
     auto* nameButtons = new QHBoxLayout;
-    nameButtons->addWidget(m_nameRow->addChoice(tr("OK"), tr(kOkHelp)));
-    nameButtons->addWidget(m_nameRow->addChoice(tr("Cancel"), tr(kTypeHelp)));
+    nameButtons->addWidget(m_nameRow->addChoice(QStringLiteral("OK"), QString::fromLatin1(kOkHelp)));
+    nameButtons->addWidget(m_nameRow->addChoice(QStringLiteral("Cancel"), QString::fromLatin1(kTypeHelp)));
     m_fraNames->contentLayout()->addLayout(nameButtons);
     connect(m_nameRow, &MenuRow::chosen, this, &frmTypeTest::chooseName);
     m_fraNames->hide();
@@ -84,7 +83,7 @@ frmTypeTest::frmTypeTest(AppServices& services, QWidget* parent) : QDialog(paren
     layout->addWidget(m_fraNames);
     layout->addSpacing(12);
     layout->addWidget(m_status);
-    m_status->setText(tr(kTypeHelp));
+    m_status->setText(QString::fromLatin1(kTypeHelp));
     // Widened through the status line rather than the window, so that the window's
     // height is worked out for the width it gets and no empty space opens in the frame.
     m_status->setMinimumWidth(488);
@@ -95,7 +94,7 @@ frmTypeTest::frmTypeTest(AppServices& services, QWidget* parent) : QDialog(paren
     setTabOrder(m_nameRow->cmdMenuChoice(0), m_nameRow->cmdMenuChoice(1));
 
     if (m_services.session.flow.nameListOnly) {
-        setWindowTitle(tr("Select Pretest Name"));
+        setWindowTitle(QStringLiteral("Select Pretest Name"));
         if (!showPretestNames())
             QTimer::singleShot(0, this, [this] { finish(false); });
     }
@@ -154,14 +153,15 @@ void frmTypeTest::choosePreTest()
         BusyPointer busy;
         session.loadRecordFile(Mode::Pretest);
     } catch (const Error& e) {
-        m_services.messages.show(this, tr("Type of Test"), QString::fromStdString(e.text()), MsgIcon::Critical);
+        m_services.messages.show(this, QStringLiteral("Type of Test"), QString::fromStdString(e.text()),
+                                 MsgIcon::Critical);
         finish(false);
         return;
     }
     const int n = newEntry();
     if (n == 0) {
-        m_services.messages.show(this, tr("Type of Test"), QString::fromStdString(session.records.addRefusal()),
-                                 MsgIcon::Information);
+        m_services.messages.show(this, QStringLiteral("Type of Test"),
+                                 QString::fromStdString(session.records.addRefusal()), MsgIcon::Information);
         finish(false);
         return;
     }
@@ -176,35 +176,38 @@ void frmTypeTest::choosePostTest()
         BusyPointer busy;
         session.loadRecordFile(Mode::Posttest);
     } catch (const Error& e) {
-        m_services.messages.show(this, tr("Type of Test"), QString::fromStdString(e.text()), MsgIcon::Critical);
+        m_services.messages.show(this, QStringLiteral("Type of Test"), QString::fromStdString(e.text()),
+                                 MsgIcon::Critical);
         finish(false);
         return;
     }
     if (newEntry() == 0) {
-        m_services.messages.show(this, tr("Type of Test"), QString::fromStdString(session.records.addRefusal()),
-                                 MsgIcon::Information);
+        m_services.messages.show(this, QStringLiteral("Type of Test"),
+                                 QString::fromStdString(session.records.addRefusal()), MsgIcon::Information);
         finish(false);
         return;
     }
     session.flow.continueFlag = false;
     if (!showPretestNames())
         return; // the type frame stays for another choice
-    setWindowTitle(tr("Select Pretest Name"));
+    setWindowTitle(QStringLiteral("Select Pretest Name"));
 }
 
 bool frmTypeTest::showPretestNames()
 {
     auto& session = m_services.session;
     if (!session.database.isOpen()) {
-        m_services.messages.show(this, tr("Pretest Database"),
-                                 tr("The pretest database is not open, so no pretest client can be chosen. Start "
-                                    "the program again; if this comes back, check NetPath in the settings file."),
-                                 MsgIcon::Critical);
+        m_services.messages.show(
+            this, QStringLiteral("Pretest Database"),
+            QStringLiteral("The pretest database is not open, so no pretest client can be chosen. Start "
+                           "the program again; if this comes back, check NetPath in the settings file."),
+            MsgIcon::Critical);
         session.flow.continueFlag = false;
         return false;
     }
     if (session.database.rowCount() == 0) {
-        m_services.messages.show(this, tr("Pretest Database"), tr("Database empty.\nCannot perform this function."),
+        m_services.messages.show(this, QStringLiteral("Pretest Database"),
+                                 QStringLiteral("Database empty.\nCannot perform this function."),
                                  MsgIcon::Information);
         session.flow.continueFlag = false;
         return false;
@@ -213,7 +216,8 @@ bool frmTypeTest::showPretestNames()
     try {
         rows = session.database.rows();
     } catch (const Error& e) {
-        m_services.messages.show(this, tr("Pretest Database"), QString::fromStdString(e.text()), MsgIcon::Critical);
+        m_services.messages.show(this, QStringLiteral("Pretest Database"), QString::fromStdString(e.text()),
+                                 MsgIcon::Critical);
         session.flow.continueFlag = false;
         return false;
     }
@@ -236,7 +240,7 @@ bool frmTypeTest::showPretestNames()
         CenterForm(this);
     }
     m_names->setFocus(Qt::OtherFocusReason);
-    m_status->setText(tr(kNamesHelp));
+    m_status->setText(QString::fromLatin1(kNamesHelp));
     return true;
 }
 
@@ -252,15 +256,17 @@ void frmTypeTest::pretestSelected()
     try {
         row = session.database.findFirstBySSN(id.trimmed().toStdString());
     } catch (const Error& e) {
-        m_services.messages.show(this, tr("Pretest Database"), QString::fromStdString(e.text()), MsgIcon::Critical);
+        m_services.messages.show(this, QStringLiteral("Pretest Database"), QString::fromStdString(e.text()),
+                                 MsgIcon::Critical);
         return;
     }
     if (!row) {
-        m_services.messages.show(this, tr("Pretest Database"),
-                                 tr("The pretest of ID %1 is no longer in the pretest database. Choose another "
-                                    "client.")
-                                     .arg(id.trimmed()),
-                                 MsgIcon::Information);
+        m_services.messages.show(
+            this, QStringLiteral("Pretest Database"),
+            QStringLiteral("The pretest of ID %1 is no longer in the pretest database. Choose another "
+                           "client.")
+                .arg(id.trimmed()),
+            MsgIcon::Information);
         return;
     }
     session.records.pretestCopy = row->record;
@@ -272,9 +278,10 @@ void frmTypeTest::pretestSelected()
         } catch (const Error& e) {
             session.records.entry(n).CarriedScore = "";
             m_services.messages.show(
-                this, tr("Pretest Database"),
-                tr("The pretest of this client could not be scored, so its Truthfulness score is not carried "
-                   "yet; it is scored again when the report is printed.\n\n%1")
+                this, QStringLiteral("Pretest Database"),
+                QStringLiteral(
+                    "The pretest of this client could not be scored, so its Truthfulness score is not carried "
+                    "yet; it is scored again when the report is printed.\n\n%1")
                     .arg(QString::fromStdString(e.text())),
                 MsgIcon::Warning);
         }
@@ -283,7 +290,7 @@ void frmTypeTest::pretestSelected()
     // A click hands over to OK at once; arrow keys keep browsing, and Enter moves on.
     if (!m_names->hasFocus() || QGuiApplication::mouseButtons() != Qt::NoButton)
         m_nameRow->setFocusTo(NameOk);
-    m_status->setText(tr(kOkHelp));
+    m_status->setText(QString::fromLatin1(kOkHelp));
 }
 
 void frmTypeTest::chooseName(int index)
@@ -320,7 +327,8 @@ bool frmTypeTest::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_names) {
         if (event->type() == QEvent::FocusIn) {
             m_fraNames->setHighlighted(true);
-            m_status->setText(m_nameRow->cmdMenuChoice(NameOk)->isEnabled() ? tr(kOkHelp) : tr(kNamesHelp));
+            m_status->setText(m_nameRow->cmdMenuChoice(NameOk)->isEnabled() ? QString::fromLatin1(kOkHelp)
+                                                                            : QString::fromLatin1(kNamesHelp));
         } else if (event->type() == QEvent::FocusOut) {
             m_fraNames->setHighlighted(false);
         } else if (event->type() == QEvent::KeyPress) {
