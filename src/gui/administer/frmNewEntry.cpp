@@ -15,6 +15,7 @@
 #include "gui/administer/AnswerGrid.h"
 #include "gui/administer/AnswerType.h"
 #include "gui/kit/AppServices.h"
+#include "gui/kit/ErrorMessage.h"
 #include "gui/kit/MenuRow.h"
 #include "gui/kit/ScreenHelpers.h"
 
@@ -106,11 +107,10 @@ void frmNewEntry::ActivateForm()
     try {
         BuildGrids();
     } catch (const Error& e) {
-        m_loadError = QString::fromStdString(e.text());
+        m_loadError = errorMessage(e);
     } catch (const std::exception& e) {
-        m_loadError =
-            QStringLiteral("The question bank %1 cannot be read: %2")
-                .arg(QString::fromStdString(m_services.session.paths.questionBank), QString::fromLocal8Bit(e.what()));
+        m_loadError = QStringLiteral("The question bank %1 cannot be read: %2")
+                          .arg(QString::fromStdString(m_services.session.paths.questionBank), errorMessage(e));
     }
     if (!m_loadError.isEmpty()) {
         // Without grids nothing can be keyed; Cancel stays the way out.
@@ -365,11 +365,10 @@ void frmNewEntry::SaveResponses()
     } catch (const std::exception& e) {
         // Nothing is lost: the keyed answers stay on the screen for another try.
         record.Responses = before;
-        const Error* error = dynamic_cast<const Error*>(&e);
         m_services.messages.show(this, windowTitle(),
                                  QStringLiteral("The answers could not be saved.\n%1\n\nCorrect the cause and "
                                                 "choose Save again, or choose Cancel.")
-                                     .arg(QString::fromStdString(error ? error->text() : std::string(e.what()))),
+                                     .arg(errorMessage(e)),
                                  MsgIcon::Critical);
         SetButtonsEnabled(true);
         cmdMenuChoice(kSave)->setFocus();

@@ -8,10 +8,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/Error.h"
 #include "core/records/ClientRecord.h"
 #include "core/testdef/TestDefinition.h"
 #include "gui/kit/AppServices.h"
+#include "gui/kit/ErrorMessage.h"
 #include "gui/kit/MenuRow.h"
 #include "gui/kit/ScreenHelpers.h"
 
@@ -258,12 +258,11 @@ bool frmVerify::WriteBack(const std::string& previousResponses)
     } catch (const std::exception& e) {
         // The list must keep agreeing with the record file.
         store.current().Responses = previousResponses;
-        const Error* error = dynamic_cast<const Error*>(&e);
         m_services.messages.show(
             this, QStringLiteral("Data Verification"),
             QStringLiteral("The verified answers could not be saved.\n%1\n\nThe client's stored answers are "
                            "unchanged. Correct the cause, then verify this client again.")
-                .arg(QString::fromStdString(error ? error->text() : std::string(e.what()))),
+                .arg(errorMessage(e)),
             MsgIcon::Critical);
         return false;
     }

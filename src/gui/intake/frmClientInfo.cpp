@@ -14,6 +14,7 @@
 #include "core/intake/IntakeChecks.h"
 #include "core/util/Text.h"
 #include "gui/kit/AppServices.h"
+#include "gui/kit/ErrorMessage.h"
 #include "gui/kit/MenuRow.h"
 #include "gui/kit/ScreenHelpers.h"
 
@@ -376,7 +377,7 @@ bool frmClientInfo::idIsInUse(const QString& id)
         m_services.messages.show(this, QStringLiteral("Database Error"),
                                  QStringLiteral("The pretest database could not be read to check the ID "
                                                 "Number:\n%1")
-                                     .arg(QString::fromStdString(e.text())),
+                                     .arg(errorMessage(e)),
                                  MsgIcon::Critical);
     }
     return false;
@@ -463,10 +464,10 @@ void frmClientInfo::InformationOK()
         } catch (const Error& e) {
             // The save leaves the file and the pretest row as they were; so does the list.
             records.current() = before;
-            m_services.messages.show(this, QStringLiteral("Client Information"),
-                                     QStringLiteral("The client's information could not be saved:\n%1")
-                                         .arg(QString::fromStdString(e.text())),
-                                     MsgIcon::Critical);
+            m_services.messages.show(
+                this, QStringLiteral("Client Information"),
+                QStringLiteral("The client's information could not be saved:\n%1").arg(errorMessage(e)),
+                MsgIcon::Critical);
             return;
         }
         m_session.flow.continueFlag = true;

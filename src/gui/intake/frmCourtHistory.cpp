@@ -12,6 +12,7 @@
 #include "core/intake/IntakeChecks.h"
 #include "core/util/Text.h"
 #include "gui/kit/AppServices.h"
+#include "gui/kit/ErrorMessage.h"
 #include "gui/kit/MenuRow.h"
 #include "gui/kit/ScreenHelpers.h"
 
@@ -188,10 +189,9 @@ void frmCourtHistory::InformationOK()
             records.SaveClientRecord(records.currentRecord());
         } catch (const Error& e) {
             records.current() = before;
-            m_services.messages.show(
-                this, QStringLiteral("Court History"),
-                QStringLiteral("The court history could not be saved:\n%1").arg(QString::fromStdString(e.text())),
-                MsgIcon::Critical);
+            m_services.messages.show(this, QStringLiteral("Court History"),
+                                     QStringLiteral("The court history could not be saved:\n%1").arg(errorMessage(e)),
+                                     MsgIcon::Critical);
             return;
         }
     } else {

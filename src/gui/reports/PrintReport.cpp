@@ -19,6 +19,7 @@
 #include "core/reports/ReportDriver.h"
 #include "core/util/Text.h"
 #include "gui/kit/AppServices.h"
+#include "gui/kit/ErrorMessage.h"
 #include "gui/kit/ScreenHelpers.h"
 
 namespace olp::gui {
@@ -192,7 +193,7 @@ bool loadText(AppServices& services, QWidget* parent, const QString& title, QStr
         text = LoadReportFileText(services.session.paths.reportFile);
         return true;
     } catch (const Error& e) {
-        services.messages.show(parent, title, QString::fromStdString(e.text()), MsgIcon::Critical);
+        services.messages.show(parent, title, errorMessage(e), MsgIcon::Critical);
         return false;
     }
 }

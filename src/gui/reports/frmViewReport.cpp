@@ -12,6 +12,7 @@
 #include "core/Error.h"
 #include "core/app/Session.h"
 #include "gui/kit/AppServices.h"
+#include "gui/kit/ErrorMessage.h"
 #include "gui/kit/ScreenHelpers.h"
 #include "gui/reports/PrintReport.h"
 
@@ -82,7 +83,7 @@ void frmViewReport::ShowReportText()
         m_text->setPlainText(text);
     } catch (const Error& e) {
         m_text->clear();
-        m_services.messages.show(this, windowTitle(), QString::fromStdString(e.text()), MsgIcon::Critical);
+        m_services.messages.show(this, windowTitle(), errorMessage(e), MsgIcon::Critical);
     }
 }
 

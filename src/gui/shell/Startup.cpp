@@ -16,6 +16,7 @@
 #include "core/scoring/CarriedScore.h"
 #include "core/util/FileIO.h"
 #include "gui/kit/AppServices.h"
+#include "gui/kit/ErrorMessage.h"
 #include "gui/kit/MessageService.h"
 #include "gui/kit/ScreenHelpers.h"
 #include "gui/kit/ScreenOpener.h"
@@ -148,7 +149,12 @@ bool SingleInstance::askRunningCopyToShow(int timeoutMs)
 
 void StartupSequence::report(QWidget* parent, const std::string& text, int icon)
 {
-    m_messages.show(parent, programCaption(), QString::fromStdString(text), static_cast<MsgIcon>(icon));
+    report(parent, QString::fromStdString(text), icon);
+}
+
+void StartupSequence::report(QWidget* parent, const QString& text, int icon)
+{
+    m_messages.show(parent, programCaption(), text, static_cast<MsgIcon>(icon));
 }
 
 bool StartupSequence::prepare(QWidget* parent)
@@ -156,7 +162,7 @@ bool StartupSequence::prepare(QWidget* parent)
     try {
         m_session.deriveFolders();
     } catch (const Error& e) {
-        report(parent, e.text(), int(MsgIcon::Critical));
+        report(parent, errorMessage(e), int(MsgIcon::Critical));
         return false;
     }
     for (const std::string& problem : m_session.missingFolders())
@@ -165,12 +171,12 @@ bool StartupSequence::prepare(QWidget* parent)
         m_createdDatabase = m_session.ensurePretestDatabase();
     } catch (const Error& e) {
         // Opening it reports the missing database again with the engine's number.
-        report(parent, e.text(), int(MsgIcon::Critical));
+        report(parent, errorMessage(e), int(MsgIcon::Critical));
     }
     try {
         m_session.loadRecordFile(Mode::Pretest);
     } catch (const Error& e) {
-        report(parent, e.text(), int(MsgIcon::Critical));
+        report(parent, errorMessage(e), int(MsgIcon::Critical));
     }
     return true;
 }
@@ -218,11 +224,11 @@ bool StartupSequence::openDatabase(QWidget* parent)
         m_session.openPretestDatabase();
     } catch (const Error& e) {
         if (e.number() == kErrDatabaseLocked) {
-            report(parent, kMsgInsufficientPermissions, int(MsgIcon::Critical));
-            report(parent, e.text(), int(MsgIcon::Critical));
+            report(parent, QString::fromUtf8(kMsgInsufficientPermissions), int(MsgIcon::Critical));
+            report(parent, errorMessage(e), int(MsgIcon::Critical));
             return false;
         }
-        report(parent, e.text(), int(MsgIcon::Critical));
+        report(parent, errorMessage(e), int(MsgIcon::Critical));
     }
     return true;
 }
@@ -242,17 +248,16 @@ void StartupSequence::loadTables(QWidget* parent)
     try {
         sessionScoringTables(m_session);
     } catch (const Error& e) {
-        std::string text = e.text();
-        if (!e.where().empty() && text.find(e.where()) == std::string::npos)
-            text += "\n(" + e.where() + ")";
-        report(parent, text + "\n\nReports cannot be printed until the table files are corrected.",
+        report(parent,
+               errorMessage(e, ErrorDetail::TextAndWhere) +
+                   QStringLiteral("\n\nReports cannot be printed until the table files are corrected."),
                int(MsgIcon::Critical));
     }
     if (m_session.database.isOpen()) {
         try {
             m_session.database.countRows();
         } catch (const Error& e) {
-            report(parent, e.text(), int(MsgIcon::Critical));
+            report(parent, errorMessage(e), int(MsgIcon::Critical));
         }
     }
 }
@@ -263,21 +268,16 @@ ProgramApplication::ProgramApplication(int& argc, char** argv) : QApplication(ar
 
 bool ProgramApplication::notify(QObject* receiver, QEvent* event)
 {
-    auto unexpected = [this](int number, const QString& description) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
         while (overrideCursor())
             restoreOverrideCursor();
-        const QString text = QStringLiteral("Unexpected Error:\n%1: %2").arg(number).arg(description);
+        const QString text = unexpectedErrorMessage(e);
         if (m_messages)
             m_messages->show(activeWindow(), programCaption(), text, MsgIcon::Critical);
         else
             std::cerr << text.toStdString() << "\n";
-    };
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (const Error& e) {
-        unexpected(e.number(), QString::fromStdString(e.text()));
-    } catch (const std::exception& e) {
-        unexpected(0, QString::fromLocal8Bit(e.what()));
     }
     return false;
 }
@@ -305,7 +305,7 @@ int runProgram(ProgramApplication& app)
         home = resolveHome(options.homeOption);
         initialiseProgramFolder(home, sampleFolder());
     } catch (const Error& e) {
-        messages.show(nullptr, programCaption(), QString::fromStdString(e.text()), MsgIcon::Critical);
+        messages.show(nullptr, programCaption(), errorMessage(e), MsgIcon::Critical);
         return 1;
     }
 

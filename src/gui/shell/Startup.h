@@ -93,6 +93,7 @@ public:
 
 private:
     void report(QWidget* parent, const std::string& text, int icon);
+    void report(QWidget* parent, const QString& text, int icon);
 
     Session& m_session;
     MessageService& m_messages;

@@ -16,6 +16,7 @@
 
 #include "core/Error.h"
 #include "gui/kit/AppServices.h"
+#include "gui/kit/ErrorMessage.h"
 #include "gui/kit/KeyboardState.h"
 #include "gui/kit/MenuRow.h"
 #include "gui/kit/ScreenHelpers.h"
@@ -273,22 +274,12 @@ void frmMainMenu::runCommand(int index)
         default:
             return;
         }
-    } catch (const Error& e) {
-        ShowReady();
-        showUnexpectedError(e.number(), QString::fromStdString(e.text()));
     } catch (const std::exception& e) {
         ShowReady();
-        showUnexpectedError(0, QString::fromLocal8Bit(e.what()));
+        m_services.messages.show(this, windowTitle(), unexpectedErrorMessage(e), MsgIcon::Critical);
     }
     m_frMainMenu->show();
     Activate();
-}
-
-void frmMainMenu::showUnexpectedError(int number, const QString& description)
-{
-    m_services.messages.show(this, windowTitle(),
-                             QStringLiteral("Unexpected Error:\n%1: %2").arg(number).arg(description),
-                             MsgIcon::Critical);
 }
 
 bool frmMainMenu::openScreen(ScreenId id)
@@ -363,7 +354,7 @@ void frmMainMenu::doSwitchMode()
     } catch (const Error& e) {
         // The mode has switched, but its record file was refused (too many records):
         // the list stays empty and saves to that file stay blocked.
-        m_services.messages.show(this, windowTitle(), QString::fromStdString(e.text()), MsgIcon::Critical);
+        m_services.messages.show(this, windowTitle(), errorMessage(e), MsgIcon::Critical);
     }
     RefreshNameDisplay();
     m_row->cmdMenuChoice(EditCurrentClient)->setEnabled(false);
@@ -400,7 +391,7 @@ void frmMainMenu::setNumLockOption(bool on)
     try {
         session.settings.setNumLock(on);
     } catch (const Error& e) {
-        m_services.messages.show(this, QStringLiteral("Options"), QString::fromStdString(e.text()), MsgIcon::Warning);
+        m_services.messages.show(this, QStringLiteral("Options"), errorMessage(e), MsgIcon::Warning);
     }
     keepNumLock();
 }
@@ -413,7 +404,7 @@ void frmMainMenu::setPrintDOSOption(bool on)
     try {
         session.settings.setPrintDOS(on);
     } catch (const Error& e) {
-        m_services.messages.show(this, QStringLiteral("Options"), QString::fromStdString(e.text()), MsgIcon::Warning);
+        m_services.messages.show(this, QStringLiteral("Options"), errorMessage(e), MsgIcon::Warning);
     }
 }
 

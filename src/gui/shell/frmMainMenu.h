@@ -83,7 +83,6 @@ private:
     void selectionChanged();
     // Opens a screen of the flow; one that does not exist yet says so and counts as cancelled.
     bool openScreen(ScreenId id);
-    void showUnexpectedError(int number, const QString& description);
 
     AppServices& m_services;
     MenuRow* m_row;

@@ -7,6 +7,7 @@
 #include "core/Error.h"
 #include "core/testdef/QuestionBank.h"
 #include "gui/kit/AppServices.h"
+#include "gui/kit/ErrorMessage.h"
 #include "gui/kit/MenuRow.h"
 #include "gui/kit/ScreenHelpers.h"
 #include "gui/kit/SecretCodeGate.h"
@@ -109,8 +110,7 @@ void frmSelectEntryMethod::administerTest()
     try {
         languages = languageList(session.paths.questionBank);
     } catch (const Error& e) {
-        m_services.messages.show(this, QStringLiteral("Administer Test to Client"), QString::fromStdString(e.text()),
-                                 MsgIcon::Critical);
+        m_services.messages.show(this, QStringLiteral("Administer Test to Client"), errorMessage(e), MsgIcon::Critical);
         return;
     }
     std::vector<ScreenId> needed{ScreenId::ClientInfo, ScreenId::CourtHistory, ScreenId::PresentQA};

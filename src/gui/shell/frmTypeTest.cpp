@@ -13,6 +13,7 @@
 #include "core/scoring/CarriedScore.h"
 #include "core/scoring/ScaleScoring.h"
 #include "gui/kit/AppServices.h"
+#include "gui/kit/ErrorMessage.h"
 #include "gui/kit/MenuRow.h"
 #include "gui/kit/ScreenHelpers.h"
 
@@ -153,8 +154,7 @@ void frmTypeTest::choosePreTest()
         BusyPointer busy;
         session.loadRecordFile(Mode::Pretest);
     } catch (const Error& e) {
-        m_services.messages.show(this, QStringLiteral("Type of Test"), QString::fromStdString(e.text()),
-                                 MsgIcon::Critical);
+        m_services.messages.show(this, QStringLiteral("Type of Test"), errorMessage(e), MsgIcon::Critical);
         finish(false);
         return;
     }
@@ -176,8 +176,7 @@ void frmTypeTest::choosePostTest()
         BusyPointer busy;
         session.loadRecordFile(Mode::Posttest);
     } catch (const Error& e) {
-        m_services.messages.show(this, QStringLiteral("Type of Test"), QString::fromStdString(e.text()),
-                                 MsgIcon::Critical);
+        m_services.messages.show(this, QStringLiteral("Type of Test"), errorMessage(e), MsgIcon::Critical);
         finish(false);
         return;
     }
@@ -216,8 +215,7 @@ bool frmTypeTest::showPretestNames()
     try {
         rows = session.database.rows();
     } catch (const Error& e) {
-        m_services.messages.show(this, QStringLiteral("Pretest Database"), QString::fromStdString(e.text()),
-                                 MsgIcon::Critical);
+        m_services.messages.show(this, QStringLiteral("Pretest Database"), errorMessage(e), MsgIcon::Critical);
         session.flow.continueFlag = false;
         return false;
     }
@@ -256,8 +254,7 @@ void frmTypeTest::pretestSelected()
     try {
         row = session.database.findFirstBySSN(id.trimmed().toStdString());
     } catch (const Error& e) {
-        m_services.messages.show(this, QStringLiteral("Pretest Database"), QString::fromStdString(e.text()),
-                                 MsgIcon::Critical);
+        m_services.messages.show(this, QStringLiteral("Pretest Database"), errorMessage(e), MsgIcon::Critical);
         return;
     }
     if (!row) {
@@ -282,7 +279,7 @@ void frmTypeTest::pretestSelected()
                 QStringLiteral(
                     "The pretest of this client could not be scored, so its Truthfulness score is not carried "
                     "yet; it is scored again when the report is printed.\n\n%1")
-                    .arg(QString::fromStdString(e.text())),
+                    .arg(errorMessage(e)),
                 MsgIcon::Warning);
         }
     }
