@@ -18,6 +18,17 @@
 
 namespace olp::gui::test {
 
+// A control of a screen found by its object name, as the screens keep their controls to
+// themselves; a control that is not there ends the test run with its name.
+template <typename T = QWidget> T* control(const QObject* screen, const QString& name)
+{
+    T* found = screen->findChild<T*>(name);
+    if (!found)
+        qFatal("No %s named \"%s\" in %s", T::staticMetaObject.className(), qPrintable(name),
+               qPrintable(screen->objectName()));
+    return found;
+}
+
 struct ShownMessage
 {
     QString title;

@@ -124,7 +124,17 @@ void press(frmNewEntry& form, Qt::Key key, int times = 1)
 
 AnswerGrid* grid(frmNewEntry& form, int g)
 {
-    return form.grdResponses.at(static_cast<std::size_t>(g));
+    return control<AnswerGrid>(&form, QStringLiteral("grdResponses%1").arg(g));
+}
+
+qsizetype gridCount(const frmNewEntry& form)
+{
+    return form.findChildren<AnswerGrid*>().size();
+}
+
+QLabel* statusLine(const frmNewEntry& form)
+{
+    return control<QLabel>(&form, QStringLiteral("MsgPanel"));
 }
 
 const QColor kGreen(0, 255, 0);
@@ -192,8 +202,9 @@ void TestFrmNewEntry::buildsFourGridsFromTheInventory()
     f.newClient();
     auto form = f.open();
     QCOMPARE(form->windowTitle(), QStringLiteral("Client Responses"));
-    QCOMPARE(form->lblClientName->text(), QStringLiteral("TEST CLIENT Pre-Test"));
-    QCOMPARE(form->grdResponses.size(), std::size_t(4));
+    QCOMPARE(control<QLabel>(form.get(), QStringLiteral("lblClientName"))->text(),
+             QStringLiteral("TEST CLIENT Pre-Test"));
+    QCOMPARE(gridCount(*form), 4);
 
     const int types[] = {0, 3, 1, 2};
     const int rows[] = {88, 33, 10, 16};
@@ -207,8 +218,9 @@ void TestFrmNewEntry::buildsFourGridsFromTheInventory()
         QCOMPARE(gr->cellText(1, 0), QString::number(firstItem[g]) + ".");
         QCOMPARE(gr->cellText(0, 0), QStringLiteral("Num"));
         QCOMPARE(gr->cellText(0, columns[g]), QString::number(columns[g]));
-        QCOMPARE(form->lblSection[static_cast<std::size_t>(g)]->text(), QStringLiteral("Section %1").arg(g + 1));
-        QCOMPARE(form->lblSection[static_cast<std::size_t>(g)]->width(), gr->width());
+        QCOMPARE(control<QLabel>(form.get(), QStringLiteral("lblSection%1").arg(g))->text(),
+                 QStringLiteral("Section %1").arg(g + 1));
+        QCOMPARE(control<QLabel>(form.get(), QStringLiteral("lblSection%1").arg(g))->width(), gr->width());
         if (g > 0)
             QVERIFY(gr->x() > grid(*form, g - 1)->x() + grid(*form, g - 1)->width());
     }
@@ -221,7 +233,7 @@ void TestFrmNewEntry::buildsFourGridsFromTheInventory()
     QCOMPARE(form->currentGrid(), 0);
     QCOMPARE(grid(*form, 0)->highlightedRow(), 1);
     QCOMPARE(grid(*form, 0)->cellBackground(1, 1), kCyan);
-    QCOMPARE(form->MsgPanel->text(), QStringLiteral("0=No answer, 1=True, 2=False, Tab=Next grid"));
+    QCOMPARE(statusLine(*form)->text(), QStringLiteral("0=No answer, 1=True, 2=False, Tab=Next grid"));
     QVERIFY(form->cmdMenuChoice(0)->isEnabled());
     QCOMPARE(form->cmdMenuChoice(0)->text(), QStringLiteral("Save"));
     QCOMPARE(form->cmdMenuChoice(1)->text(), QStringLiteral("Cancel"));
@@ -233,16 +245,16 @@ void TestFrmNewEntry::buildsFourGridsFromTheInventory()
     for (int g = 1; g < 4; ++g) {
         press(*form, Qt::Key_Tab);
         QCOMPARE(form->focusWidget(), grid(*form, g));
-        QCOMPARE(form->MsgPanel->text(), QString::fromLatin1(legends[g - 1]));
+        QCOMPARE(statusLine(*form)->text(), QString::fromLatin1(legends[g - 1]));
         QCOMPARE(grid(*form, g - 1)->highlightedRow(), 0);
         QCOMPARE(grid(*form, g)->highlightedRow(), 1);
     }
     press(*form, Qt::Key_Tab);
     QCOMPARE(form->focusWidget(), form->cmdMenuChoice(0));
-    QCOMPARE(form->MsgPanel->text(), QStringLiteral("SAVE data, close this window and return to Main Menu"));
+    QCOMPARE(statusLine(*form)->text(), QStringLiteral("SAVE data, close this window and return to Main Menu"));
     press(*form, Qt::Key_Tab);
     QCOMPARE(form->focusWidget(), form->cmdMenuChoice(1));
-    QCOMPARE(form->MsgPanel->text(), QStringLiteral("DISCARD data, close this window and return to Main Menu"));
+    QCOMPARE(statusLine(*form)->text(), QStringLiteral("DISCARD data, close this window and return to Main Menu"));
 }
 
 void TestFrmNewEntry::buildsGridsOfEveryTypeInBankOrder()
@@ -253,7 +265,7 @@ void TestFrmNewEntry::buildsGridsOfEveryTypeInBankOrder()
     auto form = f.open();
     const int types[] = {4, 0, 5, 1, 3, 2};
     const int columns[] = {5, 2, 5, 2, 4, 4};
-    QCOMPARE(form->grdResponses.size(), std::size_t(6));
+    QCOMPARE(gridCount(*form), 6);
     for (int g = 0; g < 6; ++g) {
         QCOMPARE(grid(*form, g)->answerType(), types[g]);
         QCOMPARE(grid(*form, g)->answerColumns(), columns[g]);
@@ -262,8 +274,8 @@ void TestFrmNewEntry::buildsGridsOfEveryTypeInBankOrder()
     QCOMPARE(grid(*form, 0)->cellText(2, 0), QStringLiteral("4."));
     QCOMPARE(grid(*form, 1)->cellText(2, 0), QStringLiteral("8."));
     QCOMPARE(grid(*form, 0)->width(), grid(*form, 0)->twips(1750));
-    QCOMPARE(form->MsgPanel->text(), QStringLiteral("0=No answer, 1=True, 2=Mostly True, 3=Can't Decide, "
-                                                    "4=Mostly False, 5=False, Tab=Next grid"));
+    QCOMPARE(statusLine(*form)->text(), QStringLiteral("0=No answer, 1=True, 2=Mostly True, 3=Can't Decide, "
+                                                       "4=Mostly False, 5=False, Tab=Next grid"));
     // A stored "5" shows in the fifth column; "5" is taken in a five-column grid.
     QCOMPARE(grid(*form, 0)->cellText(1, 5), QStringLiteral("X"));
     QTest::keyClick(form->focusWidget(), Qt::Key_Down);
@@ -271,10 +283,10 @@ void TestFrmNewEntry::buildsGridsOfEveryTypeInBankOrder()
     QCOMPARE(form->answerBuffer()[3], '5');
     QCOMPARE(f.home.messages.beeps, 0);
     QCOMPARE(form->currentGrid(), 1);
-    QCOMPARE(form->MsgPanel->text(), QStringLiteral("0=No answer, 1=True, 2=False, Tab=Next grid"));
+    QCOMPARE(statusLine(*form)->text(), QStringLiteral("0=No answer, 1=True, 2=False, Tab=Next grid"));
     press(*form, Qt::Key_Tab);
-    QCOMPARE(form->MsgPanel->text(), QStringLiteral("0=No answer, 1=Very Often, 2=Often, 3=Can't Decide, "
-                                                    "4=Often, 5=Very Often, Tab=Next grid"));
+    QCOMPARE(statusLine(*form)->text(), QStringLiteral("0=No answer, 1=Very Often, 2=Often, 3=Can't Decide, "
+                                                       "4=Often, 5=Very Often, Tab=Next grid"));
 }
 
 void TestFrmNewEntry::digitsAcceptedByType_data()

@@ -60,10 +60,50 @@ public:
     TestHome home;
 };
 
+QGroupBox* fraVerify(const frmVerify& form)
+{
+    return control<QGroupBox>(&form, QStringLiteral("fraVerify"));
+}
+
+QGroupBox* fraPrevQuestion(const frmVerify& form)
+{
+    return control<QGroupBox>(&form, QStringLiteral("fraPrevQuestion"));
+}
+
+QLabel* lblCurQuestion(const frmVerify& form)
+{
+    return control<QLabel>(&form, QStringLiteral("lblCurQuestion"));
+}
+
+QLineEdit* txtCurQuestion(const frmVerify& form)
+{
+    return control<QLineEdit>(&form, QStringLiteral("txtCurQuestion"));
+}
+
+QLabel* lblPrevQuestion(const frmVerify& form)
+{
+    return control<QLabel>(&form, QStringLiteral("lblPrevQuestion"));
+}
+
+QLineEdit* txtPrevQuestion(const frmVerify& form)
+{
+    return control<QLineEdit>(&form, QStringLiteral("txtPrevQuestion"));
+}
+
+QPushButton* cmdCancel(const frmVerify& form)
+{
+    return control<QPushButton>(&form, QStringLiteral("cmdCancel"));
+}
+
+QLabel* pnlMessage(const frmVerify& form)
+{
+    return control<QLabel>(&form, QStringLiteral("pnlMessage"));
+}
+
 void type(frmVerify& form, const std::string& keys)
 {
     for (char c : keys)
-        QTest::keyClick(form.txtCurQuestion, c);
+        QTest::keyClick(txtCurQuestion(form), c);
 }
 
 } // namespace
@@ -90,21 +130,21 @@ void TestFrmVerify::opensOnTheFirstItem()
     Fixture f(sheet(3));
     auto form = f.open();
     QCOMPARE(form->windowTitle(), QStringLiteral("Test Data Input Verification"));
-    QCOMPARE(form->fraVerify->title(), QStringLiteral("Data Verification"));
-    QCOMPARE(form->lblCurQuestion->text(), QStringLiteral("Question #1"));
-    QVERIFY(form->fraPrevQuestion->isHidden());
-    QCOMPARE(form->pnlMessage->text(),
+    QCOMPARE(fraVerify(*form)->title(), QStringLiteral("Data Verification"));
+    QCOMPARE(lblCurQuestion(*form)->text(), QStringLiteral("Question #1"));
+    QVERIFY(fraPrevQuestion(*form)->isHidden());
+    QCOMPARE(pnlMessage(*form)->text(),
              QStringLiteral("Enter response data from answer sheet. Press Backspace for previous question."));
-    QCOMPARE(form->focusWidget(), form->txtCurQuestion);
+    QCOMPARE(form->focusWidget(), txtCurQuestion(*form));
     QCOMPARE(form->secondEntry(), std::string(147, '0'));
     QCOMPARE(form->visitList().size(), std::size_t(147));
 
-    QTest::keyClick(form->txtCurQuestion, Qt::Key_Tab);
-    QCOMPARE(form->focusWidget(), form->cmdCancel);
-    QCOMPARE(form->pnlMessage->text(),
+    QTest::keyClick(txtCurQuestion(*form), Qt::Key_Tab);
+    QCOMPARE(form->focusWidget(), cmdCancel(*form));
+    QCOMPARE(pnlMessage(*form)->text(),
              QStringLiteral("Press Enter to Cancel Data Verification and return to Main Menu"));
     // Other keys on the button do nothing.
-    QTest::keyClick(form->cmdCancel, Qt::Key_A);
+    QTest::keyClick(cmdCancel(*form), Qt::Key_A);
     QVERIFY(form->isVisible());
 }
 
@@ -143,9 +183,9 @@ void TestFrmVerify::oneDifferenceIsCorrected()
              QStringLiteral("Data Correction needed. Please correct the following questions."));
     QVERIFY(form->correcting());
     QCOMPARE(form->visitList(), std::vector<int>{50});
-    QCOMPARE(form->lblCurQuestion->text(), QStringLiteral("Question #50"));
-    QVERIFY(form->fraPrevQuestion->isHidden());
-    QCOMPARE(form->focusWidget(), form->txtCurQuestion);
+    QCOMPARE(lblCurQuestion(*form)->text(), QStringLiteral("Question #50"));
+    QVERIFY(fraPrevQuestion(*form)->isHidden());
+    QCOMPARE(form->focusWidget(), txtCurQuestion(*form));
     // Nothing is stored before the correction pass ends.
     QCOMPARE(f.fileRecord().Responses.str(), stored);
 
@@ -176,14 +216,14 @@ void TestFrmVerify::correctionPassWalksOnlyDifferingItems()
     type(*form, second);
     QCOMPARE(form->visitList(), (std::vector<int>{3, 90, 147}));
     type(*form, "1");
-    QCOMPARE(form->lblCurQuestion->text(), QStringLiteral("Question #90"));
-    QVERIFY(!form->fraPrevQuestion->isHidden());
-    QCOMPARE(form->lblPrevQuestion->text(), QStringLiteral("Question #3"));
-    QCOMPARE(form->txtPrevQuestion->text(), QStringLiteral("1"));
+    QCOMPARE(lblCurQuestion(*form)->text(), QStringLiteral("Question #90"));
+    QVERIFY(!fraPrevQuestion(*form)->isHidden());
+    QCOMPARE(lblPrevQuestion(*form)->text(), QStringLiteral("Question #3"));
+    QCOMPARE(txtPrevQuestion(*form)->text(), QStringLiteral("1"));
     // The correction pass keeps the per-item rule: "3" on a True/False item is refused.
-    QTest::keyClick(form->txtCurQuestion, Qt::Key_Backspace);
-    QCOMPARE(form->lblCurQuestion->text(), QStringLiteral("Question #3"));
-    QVERIFY(form->fraPrevQuestion->isHidden());
+    QTest::keyClick(txtCurQuestion(*form), Qt::Key_Backspace);
+    QCOMPARE(lblCurQuestion(*form)->text(), QStringLiteral("Question #3"));
+    QVERIFY(fraPrevQuestion(*form)->isHidden());
     type(*form, "3");
     QCOMPARE(f.home.messages.beeps, 1);
     type(*form, "2");
@@ -214,29 +254,29 @@ void TestFrmVerify::backspaceStepsBack()
 {
     Fixture f(sheet(3));
     auto form = f.open();
-    QTest::keyClick(form->txtCurQuestion, Qt::Key_Backspace);
+    QTest::keyClick(txtCurQuestion(*form), Qt::Key_Backspace);
     QCOMPARE(f.home.messages.beeps, 1);
     QCOMPARE(form->position(), 1);
 
     type(*form, "1212121201");
-    QCOMPARE(form->lblCurQuestion->text(), QStringLiteral("Question #11"));
-    QCOMPARE(form->lblPrevQuestion->text(), QStringLiteral("Question #10"));
-    QCOMPARE(form->txtPrevQuestion->text(), QStringLiteral("1"));
-    QTest::keyClick(form->txtCurQuestion, Qt::Key_Backspace);
-    QCOMPARE(form->lblCurQuestion->text(), QStringLiteral("Question #10"));
-    QCOMPARE(form->lblPrevQuestion->text(), QStringLiteral("Question #9"));
-    QCOMPARE(form->txtPrevQuestion->text(), QStringLiteral("0"));
+    QCOMPARE(lblCurQuestion(*form)->text(), QStringLiteral("Question #11"));
+    QCOMPARE(lblPrevQuestion(*form)->text(), QStringLiteral("Question #10"));
+    QCOMPARE(txtPrevQuestion(*form)->text(), QStringLiteral("1"));
+    QTest::keyClick(txtCurQuestion(*form), Qt::Key_Backspace);
+    QCOMPARE(lblCurQuestion(*form)->text(), QStringLiteral("Question #10"));
+    QCOMPARE(lblPrevQuestion(*form)->text(), QStringLiteral("Question #9"));
+    QCOMPARE(txtPrevQuestion(*form)->text(), QStringLiteral("0"));
     type(*form, "2");
     QCOMPARE(form->secondEntry().substr(0, 11), std::string("12121212020"));
-    QCOMPARE(form->lblCurQuestion->text(), QStringLiteral("Question #11"));
+    QCOMPARE(lblCurQuestion(*form)->text(), QStringLiteral("Question #11"));
 
     // Back to the first item: the previous-question box goes away.
     for (int i = 0; i < 10; ++i)
-        QTest::keyClick(form->txtCurQuestion, Qt::Key_Backspace);
+        QTest::keyClick(txtCurQuestion(*form), Qt::Key_Backspace);
     QCOMPARE(form->position(), 1);
-    QVERIFY(form->fraPrevQuestion->isHidden());
+    QVERIFY(fraPrevQuestion(*form)->isHidden());
     QCOMPARE(f.home.messages.beeps, 1);
-    QCOMPARE(form->txtCurQuestion->text(), QString());
+    QCOMPARE(txtCurQuestion(*form)->text(), QString());
 }
 
 void TestFrmVerify::allowedDigitsBySection_data()
@@ -284,9 +324,9 @@ void TestFrmVerify::cancelInCorrectionPassStoresNothing()
     second[0] = stored[0] == '1' ? '2' : '1';
     type(*form, second);
     QVERIFY(form->correcting());
-    QTest::keyClick(form->txtCurQuestion, Qt::Key_Tab);
-    QCOMPARE(form->focusWidget(), form->cmdCancel);
-    QTest::keyClick(form->cmdCancel, Qt::Key_Return);
+    QTest::keyClick(txtCurQuestion(*form), Qt::Key_Tab);
+    QCOMPARE(form->focusWidget(), cmdCancel(*form));
+    QTest::keyClick(cmdCancel(*form), Qt::Key_Return);
     QVERIFY(!form->isVisible());
     QCOMPARE(form->result(), int(QDialog::Rejected));
     QCOMPARE(f.home.messages.shown.size(), std::size_t(1));

@@ -48,6 +48,7 @@ frmNewEntry::~frmNewEntry()
 
 void frmNewEntry::LoadForm()
 {
+    setObjectName(QStringLiteral("frmNewEntry"));
     setWindowTitle(QStringLiteral("Client Responses"));
 
     const ClientRecord& record = m_services.session.records.current();
@@ -57,6 +58,7 @@ void frmNewEntry::LoadForm()
     else if (record.TAdmin == "2")
         heading += QStringLiteral(" Post-Test");
     lblClientName = new QLabel(heading, this);
+    lblClientName->setObjectName(QStringLiteral("lblClientName"));
     lblClientName->setAlignment(Qt::AlignCenter);
     QFont headingFont = lblClientName->font();
     headingFont.setBold(true);
@@ -64,6 +66,7 @@ void frmNewEntry::LoadForm()
     lblClientName->setFont(headingFont);
 
     frEntry = new QFrame(this);
+    frEntry->setObjectName(QStringLiteral("frEntry"));
     frEntry->setFrameShape(QFrame::NoFrame);
 
     MsgPanel = makeStatusLine(this);
@@ -159,9 +162,12 @@ AnswerGrid* frmNewEntry::gridForType(int type)
     for (AnswerGrid* grid : grdResponses)
         if (grid->answerType() == type)
             return grid;
+    const auto index = grdResponses.size();
     auto* grid = new AnswerGrid(type, &m_buffer, frEntry);
+    grid->setObjectName(QStringLiteral("grdResponses%1").arg(index));
     grid->hide();
-    auto* label = new QLabel(QStringLiteral("Section %1").arg(grdResponses.size() + 1), frEntry);
+    auto* label = new QLabel(QStringLiteral("Section %1").arg(index + 1), frEntry);
+    label->setObjectName(QStringLiteral("lblSection%1").arg(index));
     label->setAlignment(Qt::AlignCenter);
     label->hide();
     connect(grid, &AnswerGrid::keyPressed, this, &frmNewEntry::GridKeyPress);

@@ -35,13 +35,7 @@ public:
     // Why the grids could not be built; empty when they were.
     const QString& loadError() const { return m_loadError; }
 
-    std::vector<AnswerGrid*> grdResponses;
-    std::vector<QLabel*> lblSection;
-    QLabel* lblClientName = nullptr;
-    QFrame* frEntry = nullptr;
-    QLabel* MsgPanel = nullptr;
-    // Save (0) and Cancel (1), cmdMenuChoice and sspMenuChoice of the menu-row convention.
-    MenuRow* menuRow = nullptr;
+    // Save (0) and Cancel (1), of the menu-row convention.
     QPushButton* cmdMenuChoice(int index) const;
 
 public slots:
@@ -75,6 +69,15 @@ private:
     void ReportLoadError();
 
     AppServices& m_services;
+    // The controls; each object bears the same name, the grids and section labels with
+    // their index from 0.
+    std::vector<AnswerGrid*> grdResponses;
+    std::vector<QLabel*> lblSection;
+    QLabel* lblClientName = nullptr;
+    QFrame* frEntry = nullptr;
+    QLabel* MsgPanel = nullptr;
+    // Save and Cancel, with their panels.
+    MenuRow* menuRow = nullptr;
     std::string m_buffer;
     int m_currentGrid = 0;
     bool m_busy = false;

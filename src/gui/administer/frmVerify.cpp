@@ -39,6 +39,7 @@ frmVerify::frmVerify(AppServices& services, QWidget* parent) : QDialog(parent), 
 
 void frmVerify::LoadForm()
 {
+    setObjectName(QStringLiteral("frmVerify"));
     setWindowTitle(QStringLiteral("Test Data Input Verification"));
 
     m_visitList.clear();
@@ -55,11 +56,15 @@ void frmVerify::LoadForm()
     bold.setBold(true);
 
     fraVerify = new QGroupBox(QStringLiteral("Data Verification"), this);
+    fraVerify->setObjectName(QStringLiteral("fraVerify"));
 
     fraCurQuestion = new QGroupBox(QStringLiteral("Current Question"), fraVerify);
+    fraCurQuestion->setObjectName(QStringLiteral("fraCurQuestion"));
     lblCurQuestion = new QLabel(fraCurQuestion);
+    lblCurQuestion->setObjectName(QStringLiteral("lblCurQuestion"));
     lblCurQuestion->setFont(bold);
     txtCurQuestion = new QLineEdit(fraCurQuestion);
+    txtCurQuestion->setObjectName(QStringLiteral("txtCurQuestion"));
     txtCurQuestion->setMaxLength(1);
     txtCurQuestion->setFont(bold);
     txtCurQuestion->setAlignment(Qt::AlignCenter);
@@ -70,9 +75,12 @@ void frmVerify::LoadForm()
     curLayout->addWidget(txtCurQuestion);
 
     fraPrevQuestion = new QGroupBox(QStringLiteral("Previous Question"), fraVerify);
+    fraPrevQuestion->setObjectName(QStringLiteral("fraPrevQuestion"));
     lblPrevQuestion = new QLabel(fraPrevQuestion);
+    lblPrevQuestion->setObjectName(QStringLiteral("lblPrevQuestion"));
     lblPrevQuestion->setFont(big);
     txtPrevQuestion = new QLineEdit(fraPrevQuestion);
+    txtPrevQuestion->setObjectName(QStringLiteral("txtPrevQuestion"));
     txtPrevQuestion->setReadOnly(true);
     txtPrevQuestion->setFocusPolicy(Qt::NoFocus);
     txtPrevQuestion->setFont(big);

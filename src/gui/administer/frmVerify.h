@@ -31,16 +31,6 @@ public:
     const std::vector<int>& visitList() const { return m_visitList; }
     const std::string& secondEntry() const { return m_secondEntry; }
 
-    QGroupBox* fraVerify = nullptr;
-    QGroupBox* fraCurQuestion = nullptr;
-    QGroupBox* fraPrevQuestion = nullptr;
-    QLabel* lblCurQuestion = nullptr;
-    QLineEdit* txtCurQuestion = nullptr;
-    QLabel* lblPrevQuestion = nullptr;
-    QLineEdit* txtPrevQuestion = nullptr;
-    QPushButton* cmdCancel = nullptr;
-    QLabel* pnlMessage = nullptr;
-
 public slots:
     // Closing the window any other way counts as Cancel.
     void reject() override;
@@ -64,6 +54,16 @@ private:
     int currentItem() const;
 
     AppServices& m_services;
+    // The controls; each object bears the same name.
+    QGroupBox* fraVerify = nullptr;
+    QGroupBox* fraCurQuestion = nullptr;
+    QGroupBox* fraPrevQuestion = nullptr;
+    QLabel* lblCurQuestion = nullptr;
+    QLineEdit* txtCurQuestion = nullptr;
+    QLabel* lblPrevQuestion = nullptr;
+    QLineEdit* txtPrevQuestion = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QLabel* pnlMessage = nullptr;
     std::string m_secondEntry;
     std::string m_storedCopy;
     std::vector<int> m_visitList;

@@ -101,7 +101,6 @@ void FieldScreen::addField(QWidget* field, const QString& name, const QString& l
     field->installEventFilter(this);
     m_grid->addWidget(text, index, 0, labelAlignment);
     m_grid->addWidget(field, index, 1, Qt::AlignLeft);
-    lblInfo.push_back(text);
     m_fields.push_back(field);
     m_help.push_back(help);
 }

@@ -78,8 +78,6 @@ protected:
 
     AppServices& m_services;
     Session& m_session;
-    QLabel* MsgPanel = nullptr;
-    std::vector<QLabel*> lblInfo;
 
 private:
     void activate();
@@ -87,6 +85,7 @@ private:
     void enterField(int index);
     bool keyInField(int index, QKeyEvent* event);
 
+    QLabel* MsgPanel = nullptr;
     QWidget* m_frameHost = nullptr;
     QGroupBox* m_frame = nullptr;
     QVBoxLayout* m_frameLayout = nullptr;

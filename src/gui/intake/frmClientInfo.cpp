@@ -256,11 +256,11 @@ void frmClientInfo::activateScreen()
 void frmClientInfo::okButtonLostFocus()
 {
     if (m_nameDeleted)
-        MsgPanel->setText(QString::fromLatin1(kDeletedHelp));
+        statusLine()->setText(QString::fromLatin1(kDeletedHelp));
     else if (m_editCounter >= kEditLimit)
-        MsgPanel->setText(QString::fromLatin1(kLimitHelp));
+        statusLine()->setText(QString::fromLatin1(kLimitHelp));
     else
-        MsgPanel->setText(QString::fromLatin1(kOkHelp));
+        statusLine()->setText(QString::fromLatin1(kOkHelp));
 }
 
 QString frmClientInfo::fieldValue(int index) const
