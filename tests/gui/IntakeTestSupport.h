@@ -89,6 +89,34 @@ inline void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifi
     QTest::keyClick(focused(), key, modifiers);
 }
 
+// Keys on the two buttons of an intake screen: Enter and Space press the button; every
+// other key is ignored, the arrows too, unlike on the menu screens.
+inline void buttonKeyRows()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("presses");
+    const struct
+    {
+        const char* name;
+        Qt::Key key;
+    } ignored[] = {{"Up", Qt::Key_Up},
+                   {"Down", Qt::Key_Down},
+                   {"Left", Qt::Key_Left},
+                   {"Right", Qt::Key_Right},
+                   {"Page Down", Qt::Key_PageDown},
+                   {"Home", Qt::Key_Home},
+                   {"letter", Qt::Key_A},
+                   {"digit", Qt::Key_5},
+                   {"Escape", Qt::Key_Escape}};
+    for (const int button : {0, 1})
+        for (const auto& k : ignored)
+            QTest::addRow("%s on %s", k.name, button == 0 ? "Information OK" : "Cancel Input")
+                << button << int(k.key) << false;
+    QTest::newRow("Enter on Cancel Input") << 1 << int(Qt::Key_Return) << true;
+    QTest::newRow("Space on Cancel Input") << 1 << int(Qt::Key_Space) << true;
+}
+
 inline QStringList shownTexts(const RecordingMessages& messages)
 {
     QStringList texts;

@@ -493,6 +493,34 @@ private slots:
         QCOMPARE(tableRecords(session).size(), std::size_t(1));
     }
 
+    void buttonsAnswerOnlyEnterAndSpace_data() { buttonKeyRows(); }
+    void buttonsAnswerOnlyEnterAndSpace()
+    {
+        QFETCH(int, button);
+        QFETCH(int, key);
+        QFETCH(bool, presses);
+        TestHome home;
+        home.session->flow.continueFlag = true;
+        frmClientInfo s(*home.services);
+        QVERIFY(showScreen(s));
+        QPushButton* pressed = s.menuRow()->cmdMenuChoice(button);
+        pressed->setFocus(Qt::TabFocusReason);
+        const QString help = s.statusLine()->text();
+
+        pressKey(Qt::Key(key));
+        if (presses) {
+            QVERIFY(!s.isVisible());
+            QVERIFY(!home.session->flow.continueFlag);
+            return;
+        }
+        QVERIFY(s.isVisible());
+        QCOMPARE(focused(), pressed);
+        QCOMPARE(s.statusLine()->text(), help);
+        QVERIFY(home.messages.shown.empty());
+        QCOMPARE(home.messages.beeps, 0);
+        QVERIFY(home.session->flow.continueFlag);
+    }
+
     void escapeDoesNotCloseTheScreenButTheCloseButtonCancels()
     {
         TestHome home;

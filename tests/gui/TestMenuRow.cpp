@@ -113,6 +113,24 @@ private slots:
         QVERIFY(s.field->hasFocus());
     }
 
+    void arrowsStayPutWhereTheScreenKeepsThem()
+    {
+        RowScreen s;
+        QVERIFY(QTest::qWaitForWindowActive(&s.dialog));
+        s.row->setArrowsMove(false);
+        QSignalSpy chosen(s.row, &MenuRow::chosen);
+        s.button(1)->setFocus();
+        QTRY_VERIFY(s.button(1)->hasFocus());
+        for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right}) {
+            QTest::keyClick(s.button(1), key);
+            QVERIFY(s.button(1)->hasFocus());
+            QVERIFY(s.isLit(1));
+        }
+        QCOMPARE(chosen.count(), 0);
+        QTest::keyClick(s.button(1), Qt::Key_Return);
+        QCOMPARE(chosen.count(), 1);
+    }
+
     void enterClicksAndOtherKeysAreDiscarded()
     {
         RowScreen s;

@@ -72,18 +72,16 @@ void frmNewEntry::LoadForm()
     MsgPanel = makeStatusLine(this);
     menuRow = new MenuRow(MsgPanel, this);
     menuRow->setSpaceActivates(true);
+    // The arrows move within the grids only.
+    menuRow->setArrowsMove(false);
     auto* buttonRow = new QHBoxLayout;
     buttonRow->addStretch(1);
     buttonRow->addWidget(menuRow->addChoice(QStringLiteral("Save"), QString::fromLatin1(kSaveHelp)));
     buttonRow->addSpacing(40);
     buttonRow->addWidget(menuRow->addChoice(QStringLiteral("Cancel"), QString::fromLatin1(kCancelHelp)));
     buttonRow->addStretch(1);
-    for (int i = 0; i <= menuRow->lastIndex(); ++i) {
+    for (int i = 0; i <= menuRow->lastIndex(); ++i)
         menuRow->cmdMenuChoice(i)->setMinimumWidth(140);
-        // Installed after the row's own filter, so it sees the keys first: here the
-        // arrows do not move between the buttons.
-        menuRow->cmdMenuChoice(i)->installEventFilter(this);
-    }
     connect(menuRow, &MenuRow::chosen, this, [this](int index) {
         if (index == kSave)
             SaveResponses();
@@ -336,16 +334,6 @@ void frmNewEntry::AdvanceStep(int g, bool moveDown)
 QPushButton* frmNewEntry::cmdMenuChoice(int index) const
 {
     return menuRow->cmdMenuChoice(index);
-}
-
-bool frmNewEntry::eventFilter(QObject* watched, QEvent* event)
-{
-    if (menuRow && menuRow->indexOf(watched) >= 0 && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Up || key == Qt::Key_Down)
-            return true;
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void frmNewEntry::SetButtonsEnabled(bool enabled)

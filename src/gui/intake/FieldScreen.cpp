@@ -109,6 +109,7 @@ void FieldScreen::addButtons(const QString& okHelp, const QString& cancelHelp)
 {
     m_menu = new MenuRow(MsgPanel, this);
     m_menu->setSpaceActivates(true);
+    m_menu->setArrowsMove(false);
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(16);
     buttons->addWidget(m_menu->addChoice(QStringLiteral("Information OK"), okHelp));

@@ -138,11 +138,11 @@ bool MenuRow::eventFilter(QObject* watched, QEvent* event)
         case Qt::Key_Backtab:
             return false; // Tab moves on as everywhere
         case Qt::Key_Up:
-            if (mods == Qt::NoModifier)
+            if (m_arrowsMove && mods == Qt::NoModifier)
                 moveFocusInTabOrder(button, false);
             return true;
         case Qt::Key_Down:
-            if (mods == Qt::NoModifier)
+            if (m_arrowsMove && mods == Qt::NoModifier)
                 moveFocusInTabOrder(button, true);
             return true;
         case Qt::Key_Return:

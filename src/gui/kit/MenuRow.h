@@ -22,8 +22,9 @@ inline const QColor kPlainColor{0, 0, 255};       // blue: it has not
 // Every menu-like screen uses one so that all of them look and answer the keys alike:
 // the focused button's panel is cyan and its caption bold, the others blue and plain;
 // its help text goes to the status line; Up and Down move to the previous or next
-// control in tab order; Enter acts as a click; Tab moves on; every other key typed on
-// a button is discarded (Space too, unless the screen allows it).
+// control in tab order (unless the screen keeps the arrows for its fields); Enter acts
+// as a click; Tab moves on; every other key typed on a button is discarded (Space too,
+// unless the screen allows it).
 class MenuRow : public QObject
 {
     Q_OBJECT
@@ -48,6 +49,8 @@ public:
     void setStatusLine(QLabel* statusLine) { m_statusLine = statusLine; }
     QLabel* statusLine() const { return m_statusLine; }
     void setSpaceActivates(bool on) { m_spaceActivates = on; }
+    // Field screens answer only Enter and Space on their buttons: the arrows do nothing there.
+    void setArrowsMove(bool on) { m_arrowsMove = on; }
 
     // Every panel blue, every caption plain.
     void ResetMenuHighlights();
@@ -79,6 +82,7 @@ private:
     std::vector<Choice> m_choices;
     QLabel* m_statusLine;
     bool m_spaceActivates = false;
+    bool m_arrowsMove = true;
     int m_highlighted = -1;
 };
 
