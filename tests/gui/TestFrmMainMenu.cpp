@@ -2,6 +2,7 @@
 // options, error handling and exit.
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -252,6 +253,53 @@ private slots:
         QVERIFY(!editModeSeen);
     }
 
+    void theKeyboardIsBackOnAddAfterTheAddFlow_data()
+    {
+        QTest::addColumn<int>("listed");
+        QTest::addColumn<bool>("completed");
+        QTest::addColumn<bool>("focusOnAdd");
+        QTest::newRow("first client completed") << 0 << true << true;
+        QTest::newRow("next client completed") << 2 << true << true;
+        QTest::newRow("cancelled at the entry method") << 2 << false << true;
+        QTest::newRow("last client that fits completed") << 50 << true << false;
+    }
+
+    void theKeyboardIsBackOnAddAfterTheAddFlow()
+    {
+        QFETCH(int, listed);
+        QFETCH(bool, completed);
+        QFETCH(bool, focusOnAdd);
+        MenuFixture f(numberedNames(listed));
+        auto& opener = *f.home.opener;
+        opener.handlers[ScreenId::TypeTest] = [](AppServices& s) {
+            s.session.records.entry(s.session.records.recordCount() + 1).TAdmin = "1";
+            s.session.flow.continueFlag = true;
+        };
+        opener.handlers[ScreenId::SelectEntryMethod] = [completed](AppServices& s) {
+            auto& records = s.session.records;
+            if (completed) {
+                const int n = records.recordCount() + 1;
+                records.entry(n) = client("New Client");
+                records.SaveClientRecord(n);
+                records.CommitNewRecord();
+            }
+            s.session.flow.continueFlag = completed;
+        };
+        QVERIFY(QTest::qWaitForWindowActive(f.menu.get()));
+        f.button(frmMainMenu::AddNewClient)->setFocus();
+        QTest::keyClick(f.button(frmMainMenu::AddNewClient), Qt::Key_Return);
+
+        QCOMPARE(f.home.session->records.recordCount(), listed + (completed ? 1 : 0));
+        QCOMPARE(f.menu->lbNameDisplay()->count(), listed + (completed ? 1 : 0));
+        if (focusOnAdd) {
+            QVERIFY(f.button(frmMainMenu::AddNewClient)->hasFocus());
+            QCOMPARE(f.menu->menuRow()->highlighted(), int(frmMainMenu::AddNewClient));
+        } else {
+            QVERIFY(!f.button(frmMainMenu::AddNewClient)->isEnabled());
+            QVERIFY(f.menu->lbNameDisplay()->hasFocus());
+        }
+    }
+
     void theClientListStaysPutWhileAFlowHidesTheCommands_data()
     {
         QTest::addColumn<int>("command");
@@ -352,6 +400,42 @@ private slots:
         f.button(frmMainMenu::SwitchMode)->setFocus();
         QTest::keyClicks(f.button(frmMainMenu::SwitchMode), "xq ");
         QCOMPARE(f.home.session->flow.mode, Mode::Pretest);
+        QVERIFY(f.home.opener->opened.empty());
+    }
+
+    void leavingTheMenuBarGivesTheKeyboardBack_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<int>("focusedButton");
+        QTest::newRow("Escape closes the menu, Tab moves on")
+            << QList<int>{Qt::Key_Escape, Qt::Key_Tab, Qt::Key_Tab} << int(frmMainMenu::SwitchMode);
+        QTest::newRow("Escape alone") << QList<int>{Qt::Key_Escape} << int(frmMainMenu::AddNewClient);
+        QTest::newRow("Tab on the bar moves on from the button")
+            << QList<int>{Qt::Key_Right, Qt::Key_Tab, Qt::Key_Tab} << int(frmMainMenu::SwitchMode);
+        QTest::newRow("Escape on the bar")
+            << QList<int>{Qt::Key_Right, Qt::Key_Escape, Qt::Key_Tab} << int(frmMainMenu::SupervisorOptions);
+    }
+
+    void leavingTheMenuBarGivesTheKeyboardBack()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(int, focusedButton);
+        MenuFixture f({"Someone"});
+        QVERIFY(QTest::qWaitForWindowActive(f.menu.get()));
+        f.button(frmMainMenu::AddNewClient)->setFocus();
+        QTRY_VERIFY(f.button(frmMainMenu::AddNewClient)->hasFocus());
+
+        QTest::keyClick(f.button(frmMainMenu::AddNewClient), Qt::Key_O, Qt::AltModifier);
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        for (const int key : keys) {
+            QWidget* target =
+                QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::focusWidget();
+            QTest::keyClick(target, Qt::Key(key));
+        }
+        QVERIFY(!QApplication::activePopupWidget());
+        // The button has the keyboard, and shows it.
+        QVERIFY(f.button(focusedButton)->hasFocus());
+        QCOMPARE(f.menu->menuRow()->highlighted(), focusedButton);
         QVERIFY(f.home.opener->opened.empty());
     }
 

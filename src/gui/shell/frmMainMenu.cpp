@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
@@ -57,6 +58,10 @@ frmMainMenu::frmMainMenu(AppServices& services, QWidget* parent)
     connect(m_mnuNumLock, &QAction::triggered, this, [this](bool on) { setNumLockOption(on); });
     connect(m_mnuPrintDOS, &QAction::triggered, this, [this](bool on) { setPrintDOSOption(on); });
     connect(m_mnuAbout, &QAction::triggered, this, &frmMainMenu::showAbout);
+    // Escape from the open menu and Tab on the bar both hand the keyboard back to the screen.
+    m_mnuOptions = options;
+    m_mnuOptions->installEventFilter(this);
+    menuBar()->installEventFilter(this);
 
     auto* central = new QWidget(this);
     setCentralWidget(central);
@@ -216,6 +221,8 @@ void frmMainMenu::selectionChanged()
 
 bool frmMainMenu::eventFilter(QObject* watched, QEvent* event)
 {
+    if ((watched == m_mnuOptions || watched == menuBar()) && event->type() == QEvent::KeyPress)
+        return menuKeyPressed(watched, static_cast<QKeyEvent*>(event));
     if (watched == m_list) {
         switch (event->type()) {
         case QEvent::FocusIn:
@@ -250,6 +257,33 @@ bool frmMainMenu::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+bool frmMainMenu::menuKeyPressed(QObject* watched, QKeyEvent* key)
+{
+    // Left to itself the bar keeps the keyboard after its menu closes: no button shows
+    // the focus and Tab does nothing until a second Escape.
+    if (watched == m_mnuOptions && key->key() == Qt::Key_Escape) {
+        m_mnuOptions->close();
+        leaveMenuBar();
+        return true;
+    }
+    if (watched == menuBar() && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
+        leaveMenuBar();
+        if (QWidget* focused = QApplication::focusWidget(); focused && focused->window() == this)
+            moveFocusInTabOrder(focused, key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+        return true;
+    }
+    return false;
+}
+
+void frmMainMenu::leaveMenuBar()
+{
+    if (!menuBar()->hasFocus())
+        return;
+    // Escape on the bar ends its keyboard mode and gives the focus back where it was.
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(menuBar(), &escape);
 }
 
 void frmMainMenu::runCommand(int index)
@@ -331,10 +365,12 @@ void frmMainMenu::doAddNewClient()
         openScreen(ScreenId::SelectEntryMethod);
     m_frMainMenu->show();
 
-    // Cancelled at the test type: the new entry is marked "0" and the keyboard goes back
-    // to where the user started.
-    const int next = session.records.recordCount() + 1;
-    if (next <= session.records.kCapacity && session.records.entry(next).TAdmin == "0")
+    // Completed or cancelled, the keyboard goes back to where the user started, ready for
+    // the next client. Hiding the commands moved it to the client list meanwhile. A full
+    // record list takes no more, and the activation that follows disables the command.
+    if (session.records.isFull())
+        m_list->setFocus(Qt::OtherFocusReason);
+    else
         m_row->setFocusTo(AddNewClient);
 }
 

@@ -5,7 +5,9 @@
 
 class QAction;
 class QLabel;
+class QKeyEvent;
 class QListWidget;
+class QMenu;
 class QTimer;
 class QWidget;
 
@@ -79,6 +81,8 @@ private:
     void doSwitchMode();
     void showAbout();
     void closeOtherScreens();
+    bool menuKeyPressed(QObject* watched, QKeyEvent* key);
+    void leaveMenuBar();
     void updateEditEnabled();
     void selectionChanged();
     // Opens a screen of the flow; one that does not exist yet says so and counts as cancelled.
@@ -90,6 +94,7 @@ private:
     CaptionPanel* m_fraClient;
     QListWidget* m_list;
     QWidget* m_frMainMenu;
+    QMenu* m_mnuOptions;
     QAction* m_mnuExit;
     QAction* m_mnuNumLock;
     QAction* m_mnuPrintDOS;
