@@ -429,68 +429,87 @@ void frmClientInfo::showEditLimit()
 
 void frmClientInfo::InformationOK()
 {
+    if (!fieldsAccepted() || scannedIdInUse())
+        return;
+    const bool stored = EditMode() ? storeEdit() : prepareNewRecord();
+    if (!stored)
+        return;
+    m_session.flow.continueFlag = true;
+    accept();
+}
+
+bool frmClientInfo::fieldsAccepted()
+{
     for (int i = 0; i < FieldCount; ++i) {
         if (field(i)->isEnabled() && !checkField(i))
-            return;
+            return false;
     }
-    auto& records = m_session.records;
+    return true;
+}
+
+bool frmClientInfo::scannedIdInUse()
+{
     // Leaving the ID field checks it too, but a scanned ID may never have had the focus.
-    if (!EditMode() && m_session.flow.mode == Mode::Pretest && txtSSN->isEnabled() && idIsInUse(txtSSN->text())) {
-        refuseDuplicateId();
-        return;
-    }
+    if (EditMode() || m_session.flow.mode != Mode::Pretest || !txtSSN->isEnabled() || !idIsInUse(txtSSN->text()))
+        return false;
+    refuseDuplicateId();
+    return true;
+}
 
-    if (EditMode()) {
-        const ClientRecord& stored = records.current();
-        const bool changed = txtName->text().trimmed() != fromRecord(stored.Name.str()) ||
-                             txtSSN->text().trimmed() != fromRecord(stored.SSN.str()) ||
-                             txtAge->text().trimmed() != fromRecord(stored.Age.str()) ||
-                             cmbGender->currentIndex() != codeRow(stored.Gender.str(), cmbGender->count()) ||
-                             cmbRace->currentIndex() != codeRow(stored.Race.str(), cmbRace->count()) ||
-                             cmbEducation->currentIndex() != codeRow(stored.Education.str(), cmbEducation->count()) ||
-                             cmbMarital->currentIndex() != codeRow(stored.Marital.str(), cmbMarital->count());
-        if (!changed || (!ScanEditMode() && m_storedEditCount >= kEditLimit)) {
-            m_session.flow.continueFlag = true;
-            accept();
-            return;
-        }
-        const ClientRecord before = stored;
-        ClientRecord updated = stored;
-        if (!RecordToDB(updated))
-            return;
-        records.current() = updated;
-        try {
-            records.SaveClientRecord(records.currentRecord());
-        } catch (const Error& e) {
-            // The save leaves the file and the pretest row as they were; so does the list.
-            records.current() = before;
-            m_services.messages.show(
-                this, QStringLiteral("Client Information"),
-                QStringLiteral("The client's information could not be saved:\n%1").arg(errorMessage(e)),
-                MsgIcon::Critical);
-            return;
-        }
-        m_session.flow.continueFlag = true;
-        accept();
-        return;
-    }
+bool frmClientInfo::differsFrom(const ClientRecord& stored) const
+{
+    return txtName->text().trimmed() != fromRecord(stored.Name.str()) ||
+           txtSSN->text().trimmed() != fromRecord(stored.SSN.str()) ||
+           txtAge->text().trimmed() != fromRecord(stored.Age.str()) ||
+           cmbGender->currentIndex() != codeRow(stored.Gender.str(), cmbGender->count()) ||
+           cmbRace->currentIndex() != codeRow(stored.Race.str(), cmbRace->count()) ||
+           cmbEducation->currentIndex() != codeRow(stored.Education.str(), cmbEducation->count()) ||
+           cmbMarital->currentIndex() != codeRow(stored.Marital.str(), cmbMarital->count());
+}
 
+bool frmClientInfo::storeEdit()
+{
+    auto& records = m_session.records;
+    const ClientRecord before = records.current();
+    // Nothing to store: unchanged, or opened at the edit limit (nothing could change).
+    if (!differsFrom(before) || (!ScanEditMode() && m_storedEditCount >= kEditLimit))
+        return true;
+    ClientRecord updated = before;
+    if (!RecordToDB(updated))
+        return false;
+    records.current() = updated;
+    try {
+        records.SaveClientRecord(records.currentRecord());
+    } catch (const Error& e) {
+        // The save leaves the file and the pretest row as they were; so does the list.
+        records.current() = before;
+        m_services.messages.show(
+            this, QStringLiteral("Client Information"),
+            QStringLiteral("The client's information could not be saved:\n%1").arg(errorMessage(e)), MsgIcon::Critical);
+        return false;
+    }
+    return true;
+}
+
+bool frmClientInfo::prepareNewRecord()
+{
+    auto& records = m_session.records;
     const std::string refusal = records.addRefusal();
     if (!refusal.empty()) {
         m_services.messages.show(this, QStringLiteral("Client Information"), QString::fromStdString(refusal),
                                  MsgIcon::Critical);
-        return;
+        return false;
     }
+    // Saved and counted only with its answers.
     const int entry = records.recordCount() + 1;
     ClientRecord fresh = records.entry(entry);
     fresh.Responses = std::string(kItemCount, '0');
     fresh.NameDeleted = "0";
     if (!RecordToDB(fresh))
-        return;
+        return false;
     records.entry(entry) = fresh;
     records.setCurrentRecord(entry);
-    m_session.flow.continueFlag = true;
-    accept();
+    return true;
 }
 
 void frmClientInfo::CancelInput()

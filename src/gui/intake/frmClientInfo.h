@@ -70,6 +70,14 @@ private:
     // field's message and puts the focus back.
     bool checkField(int index);
     bool idIsInUse(const QString& id);
+    // The steps of "Information OK": every field's Enter check, a scanned ID already in
+    // use, then the edit stored or the new client's record prepared (true: the screen
+    // may close). Each shows its own message where it keeps the screen open.
+    bool fieldsAccepted();
+    bool scannedIdInUse();
+    bool differsFrom(const ClientRecord& stored) const;
+    bool storeEdit();
+    bool prepareNewRecord();
     void refuseDuplicateId();
     void countEdit(int index);
     void lockFields();
