@@ -49,8 +49,8 @@ void WriteReport(ReportContext& context, const ReportOptions& options, const std
             blocks.WriteSummaryPage();
         }
         if (options.comparison) {
-            // Only a posttest report above gets the break; a summary above does not,
-            // as on every earlier printout.
+            // Only a posttest report above gets the break; after a summary the
+            // comparison follows on directly.
             if (postReportWritten)
                 out.formFeedLine();
             ComparisonReport(blocks).WriteComparisonReport();

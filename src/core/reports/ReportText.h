@@ -16,7 +16,7 @@ public:
     // Moves to column n (from 1). Past it already, one blank keeps the two texts apart.
     void col(int n);
     void text(std::string_view s);
-    // A number as the old printouts show it: a sign position (blank or "-"), the
+    // A number in the reports' number format: a sign position (blank or "-"), the
     // digits and one trailing blank.
     void number(int n);
     void endLine();

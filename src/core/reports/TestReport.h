@@ -40,7 +40,7 @@ enum class NotScoredReason
 
 // The blocks of the single-administration report and of the one-page summary. Each
 // writes to `out` and moves its line counter by the block's own count; the page
-// breaks follow from those counts, as on every earlier printout.
+// breaks follow from those counts alone.
 class TestReport
 {
 public:
