@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Configures (once) and builds everything in build/.
+# Configures and builds everything in build/ (or OLPPP_BUILD_DIR).
+# OLPPP_WERROR=ON turns warnings into errors, as CI builds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+dir="${OLPPP_BUILD_DIR:-build}"
 generator=()
 command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
-if [ ! -f build/CMakeCache.txt ]; then
-    cmake -S . -B build "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+if [ ! -f "$dir/CMakeCache.txt" ]; then
+    cmake -S . -B "$dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+elif [ $# -gt 0 ]; then
+    cmake -S . -B "$dir" "$@" >/dev/null
 fi
-cmake --build build -j"${OLPPP_JOBS:-2}"
+cmake --build "$dir" -j"${OLPPP_JOBS:-2}"
