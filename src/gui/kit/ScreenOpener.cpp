@@ -67,6 +67,10 @@ QString screenTitle(ScreenId id)
         return QStringLiteral("Supervisor Options");
     case ScreenId::ViewReport:
         return QStringLiteral("Report Viewer");
+    case ScreenId::PrintSelected:
+        return QStringLiteral("Print Selected Reports");
+    case ScreenId::Maintain:
+        return QStringLiteral("Maintain Database");
     }
     return QString();
 }

@@ -25,7 +25,9 @@ enum class ScreenId
     PresentQA,
     ScanSheet,
     SupervisorOptions,
-    ViewReport
+    ViewReport,
+    PrintSelected,
+    Maintain
 };
 
 struct InputBoxRequest

@@ -10,6 +10,9 @@
 #include "gui/shell/frmAbout.h"
 #include "gui/shell/frmSelectEntryMethod.h"
 #include "gui/shell/frmTypeTest.h"
+#include "gui/supervisor/frmMaintain.h"
+#include "gui/supervisor/frmPrintSelected.h"
+#include "gui/supervisor/frmSupervisorOptions.h"
 
 namespace olp::gui {
 
@@ -24,6 +27,11 @@ void registerScreens(ModalScreenOpener& opener)
     opener.registerScreen(ScreenId::NewEntry, [](AppServices& s, QWidget* p) { return new frmNewEntry(s, p); });
     opener.registerScreen(ScreenId::Verify, [](AppServices& s, QWidget* p) { return new frmVerify(s, p); });
     opener.registerScreen(ScreenId::ViewReport, [](AppServices& s, QWidget* p) { return new frmViewReport(s, p); });
+    opener.registerScreen(ScreenId::SupervisorOptions,
+                          [](AppServices& s, QWidget* p) { return new frmSupervisorOptions(s, p); });
+    opener.registerScreen(ScreenId::PrintSelected,
+                          [](AppServices& s, QWidget* p) { return new frmPrintSelected(s, p); });
+    opener.registerScreen(ScreenId::Maintain, [](AppServices& s, QWidget* p) { return new frmMaintain(s, p); });
 }
 
 } // namespace olp::gui

@@ -1,0 +1,267 @@
+#include "gui/supervisor/ReportRun.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPageSize>
+#include <QPrinter>
+#include <QProgressDialog>
+
+#include "core/Error.h"
+#include "core/app/Session.h"
+#include "core/supervisor/ReportBatch.h"
+#include "core/util/Text.h"
+#include "gui/kit/AppServices.h"
+#include "gui/reports/PrintReport.h"
+
+namespace olp::gui {
+
+namespace {
+
+// A page break between two clients' reports, in the report file's own form: a line
+// holding only the form feed.
+const QString kClientBreak = QStringLiteral("\r\n\f\r\n");
+
+class Run
+{
+public:
+    Run(AppServices& services, QWidget* parent, const std::vector<int>& records, const ReportOptions& options,
+        ReportDestination destination)
+        : m_services(services), m_parent(parent), m_records(records), m_destination(destination),
+          m_batch(services.session, options),
+          m_title(destination == ReportDestination::Pdf ? QStringLiteral("Save Reports as PDF")
+                                                        : QStringLiteral("Print Reports")),
+          m_progress(QString(), QStringLiteral("&Stop"), 0, 2 * static_cast<int>(records.size()), parent)
+    {
+        m_progress.setObjectName(kReportProgressName);
+        m_progress.setWindowTitle(m_title);
+        m_progress.setWindowModality(Qt::WindowModal);
+        m_progress.setMinimumDuration(0);
+        m_progress.setAutoClose(false);
+        m_progress.setAutoReset(false);
+        m_progress.setMinimumWidth(420);
+    }
+
+    bool run()
+    {
+        QString pdfPath;
+        if (m_destination == ReportDestination::Pdf) {
+            pdfPath = choosePdfFile();
+            if (pdfPath.isEmpty())
+                return false;
+        }
+        m_progress.show();
+        if (!producePass())
+            return false;
+        return m_destination == ReportDestination::Pdf ? savePass(pdfPath) : printPass();
+    }
+
+private:
+    QString client(int record) const { return QString::fromStdString(cp1252ToUtf8(m_batch.clientName(record))); }
+
+    // Lets the dialog repaint and take the Stop; true when the run is to go on.
+    bool step(const QString& label, int value)
+    {
+        m_progress.setLabelText(label);
+        m_progress.setValue(value);
+        QCoreApplication::processEvents();
+        return !m_progress.wasCanceled();
+    }
+
+    void fail(const QString& text)
+    {
+        m_progress.hide();
+        m_services.messages.show(m_parent, m_title, text, MsgIcon::Critical);
+    }
+
+    void stopped(int done)
+    {
+        m_progress.hide();
+        const QString what =
+            m_destination == ReportDestination::Pdf
+                ? QStringLiteral("No PDF file was saved.")
+                : QStringLiteral("Reports printed before the stop: %1 of %2.").arg(done).arg(m_records.size());
+        m_services.messages.show(m_parent, m_title, QStringLiteral("The run was stopped. ") + what,
+                                 MsgIcon::Information);
+    }
+
+    QString choosePdfFile()
+    {
+        const QString suggestion = QDir(QDir::homePath()).filePath(QStringLiteral("reports.pdf"));
+        const QString path = reportOutputOf(m_services).pdfFileName(m_parent, suggestion);
+        if (path.isEmpty())
+            return {};
+        if (!QFileInfo(path).absoluteDir().exists()) {
+            m_services.messages.show(m_parent, m_title,
+                                     QStringLiteral("The folder %1 does not exist. Choose another place for the PDF "
+                                                    "file.")
+                                         .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath())),
+                                     MsgIcon::Warning);
+            return {};
+        }
+        return path;
+    }
+
+    bool producePass()
+    {
+        const int count = static_cast<int>(m_records.size());
+        for (int k = 1; k <= count; ++k) {
+            const int record = m_records[static_cast<std::size_t>(k - 1)];
+            if (!step(QStringLiteral("Preparing the report of %1 (%2 of %3)...").arg(client(record)).arg(k).arg(count),
+                      k - 1)) {
+                stopped(0);
+                return false;
+            }
+            try {
+                m_batch.produce(record);
+            } catch (const Error& e) {
+                fail(QString::fromStdString(e.text()) + QStringLiteral("\nNothing was printed."));
+                return false;
+            }
+        }
+        return true;
+    }
+
+    QString reportText(int k)
+    {
+        m_batch.restore(k);
+        return LoadReportFileText(m_services.session.paths.reportFile);
+    }
+
+    bool printPass()
+    {
+        const int count = m_batch.size();
+        for (int k = 1; k <= count; ++k) {
+            const int record = m_batch.record(k);
+            if (!step(QStringLiteral("Printing the report of %1 (%2 of %3)...").arg(client(record)).arg(k).arg(count),
+                      count + k - 1)) {
+                stopped(k - 1);
+                return false;
+            }
+            const QString notPrinted =
+                k == 1 ? QStringLiteral("\nNothing was printed.")
+                       : QStringLiteral("\nReports printed before it: %1 of %2.").arg(k - 1).arg(count);
+            QString text;
+            try {
+                text = reportText(k);
+            } catch (const Error& e) {
+                fail(QString::fromStdString(e.text()) + notPrinted);
+                return false;
+            }
+            QString why;
+            std::unique_ptr<QPrinter> printer = reportOutputOf(m_services).systemPrinter(why);
+            if (!printer) {
+                fail(QStringLiteral("The report of %1 could not be printed.\n%2").arg(client(record), why) +
+                     notPrinted);
+                return false;
+            }
+            const PrintResult result = PrintReportText(text, *printer, [](int, int) {
+                QCoreApplication::processEvents();
+                return true;
+            });
+            if (!result.ok) {
+                fail(QStringLiteral("The report of %1 (from %2) could not be printed completely: %3")
+                         .arg(client(record),
+                              QDir::toNativeSeparators(QString::fromStdString(m_services.session.paths.reportFile)),
+                              result.error) +
+                     notPrinted);
+                return false;
+            }
+        }
+        m_progress.setValue(2 * count);
+        return true;
+    }
+
+    bool savePass(const QString& path)
+    {
+        const int count = m_batch.size();
+        QString all;
+        // The first page of each client's report, to name the client while it is written.
+        std::vector<int> firstPages;
+        int pages = 0;
+        for (int k = 1; k <= count; ++k) {
+            QString text;
+            try {
+                text = reportText(k);
+            } catch (const Error& e) {
+                fail(QString::fromStdString(e.text()) + QStringLiteral("\nNo PDF file was saved."));
+                return false;
+            }
+            while (text.endsWith(QLatin1Char('\r')) || text.endsWith(QLatin1Char('\n')))
+                text.chop(1);
+            if (k > 1)
+                all += kClientBreak;
+            firstPages.push_back(pages + 1);
+            pages += static_cast<int>(text.count(QLatin1Char('\f'))) + 1;
+            all += text;
+        }
+
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        printer.setPageSize(QPageSize(QPageSize::Letter));
+        printer.setDocName(QStringLiteral("OLP Pre-Post reports"));
+        int k = 0;
+        bool stoppedByUser = false;
+        const PrintResult result = PrintReportText(all, printer, [&](int page, int) {
+            if (k < count && page == firstPages[static_cast<std::size_t>(k)]) {
+                ++k;
+                const int record = m_batch.record(k);
+                if (!step(QStringLiteral("Saving the report of %1 (%2 of %3)...").arg(client(record)).arg(k).arg(count),
+                          count + k - 1)) {
+                    stoppedByUser = true;
+                    return false;
+                }
+            }
+            return true;
+        });
+        if (!result.ok || !QFileInfo::exists(path)) {
+            // Half a file of confidential reports is of no use to anyone.
+            QFile::remove(path);
+            if (stoppedByUser)
+                stopped(0);
+            else
+                fail(QStringLiteral("The reports could not be saved as %1: %2 Check that the folder can be written "
+                                    "to and try again.")
+                         .arg(QDir::toNativeSeparators(path), result.error));
+            return false;
+        }
+        m_progress.hide();
+        m_services.messages.show(m_parent, m_title,
+                                 QStringLiteral("The reports of %1 clients were saved as %2.")
+                                     .arg(count)
+                                     .arg(QDir::toNativeSeparators(path)),
+                                 MsgIcon::Information);
+        return true;
+    }
+
+    AppServices& m_services;
+    QWidget* m_parent;
+    std::vector<int> m_records;
+    ReportDestination m_destination;
+    ReportBatch m_batch;
+    QString m_title;
+    QProgressDialog m_progress;
+};
+
+} // namespace
+
+bool runClientReports(AppServices& services, QWidget* parent, const std::vector<int>& records,
+                      const ReportOptions& options, ReportDestination destination)
+{
+    if (records.empty())
+        return false;
+    RecordStore& store = services.session.records;
+    const int before = store.currentRecord();
+    bool completed = false;
+    {
+        Run run(services, parent, records, options, destination);
+        completed = run.run();
+    }
+    if (!completed)
+        store.setCurrentRecord(before);
+    return completed;
+}
+
+} // namespace olp::gui

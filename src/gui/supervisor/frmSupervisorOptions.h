@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QDialog>
+
+#include "core/reports/ReportDriver.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QRadioButton;
+class QTabWidget;
+
+namespace olp {
+class Session;
+}
+
+namespace olp::gui {
+
+class AppServices;
+class CaptionPanel;
+class MenuRow;
+
+// "Supervisor Options": reports for the current client, a selection or all clients,
+// verification of keyed answers, deleting names, and maintenance of the pretest
+// database, each on its tab and run by "Execute Selection". The three report options
+// live here; the screens it opens read them through reportOptionsFor().
+class frmSupervisorOptions : public QDialog
+{
+    Q_OBJECT
+
+public:
+    enum Tab
+    {
+        ReportsTab = 0,
+        VerifyTab = 1,
+        DeleteNamesTab = 2,
+        DatabaseTab = 3
+    };
+    enum PrintChoice
+    {
+        CurrentClient = 0,
+        SelectedClients = 1,
+        AllClients = 2,
+        AllClientsPdf = 3
+    };
+    enum Command
+    {
+        ExecuteSelection = 0,
+        GoToMainMenu = 1
+    };
+
+    frmSupervisorOptions(AppServices& services, QWidget* parent = nullptr);
+
+    ReportOptions reportOptions() const;
+
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* buildReportsTab();
+    QWidget* buildCommentTab(const QString& comment);
+    void tabChanged(int index);
+    void comparisonClicked(bool checked);
+    void printChoiceSelected(int index);
+    void showChecked(QCheckBox* box);
+    // The tab strip's panel: cyan while the strip has the focus, blue otherwise.
+    void setPanelColour(bool focused);
+    void showClientName();
+    void choose(int command);
+    void execute();
+    // Every tab but the database's needs a client in the record list, that one a row in
+    // the pretest database; false (after the message) when there is none.
+    bool hasDataFor(int tab);
+    // False when the screen is to stay open.
+    bool runReports();
+    void reportCurrentClient();
+    bool choosePretest();
+    void runAllClients(bool pdf);
+    void verifyData();
+    void deleteNames();
+
+    AppServices& m_services;
+    QTabWidget* m_tabs;
+    QFrame* m_tabPanel;
+    QCheckBox* m_chkPostReport;
+    QCheckBox* m_chkSumPage;
+    QCheckBox* m_chkComparison;
+    QButtonGroup* m_printChoices;
+    CaptionPanel* m_fraClient;
+    QLabel* m_lblNameDisplay;
+    QLabel* m_status;
+    MenuRow* m_row;
+    int m_rememberedTab = ReportsTab;
+    int m_rememberedChoice = CurrentClient;
+};
+
+// The report options as the supervisor options screen holds them, for a screen it
+// opened (`from` or one of its parents is that screen); without it, the options a
+// freshly opened screen starts with in the session's mode.
+ReportOptions reportOptionsFor(const QWidget* from, const Session& session);
+
+} // namespace olp::gui

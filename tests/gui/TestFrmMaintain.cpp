@@ -1,0 +1,180 @@
+#include <QDate>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include "SupervisorTestSupport.h"
+#include "gui/kit/ScreenHelpers.h"
+#include "gui/supervisor/frmMaintain.h"
+
+using namespace olp;
+using namespace olp::gui;
+using namespace olp::gui::test;
+
+namespace {
+
+struct Screen
+{
+    explicit Screen(AppServices& services) : form(services)
+    {
+        list = form.findChild<QListWidget*>(QStringLiteral("lbNames"));
+        remove = form.findChild<QPushButton*>(QStringLiteral("cmdNamesOK"));
+        print = form.findChild<QPushButton*>(QStringLiteral("cmdPrint"));
+        cancel = form.findChild<QPushButton*>(QStringLiteral("cmdNamesCancel"));
+        status = form.findChild<QLabel*>(QStringLiteral("MsgPanel"));
+    }
+    // Chooses a line the way a click does.
+    void choose(int row)
+    {
+        list->setCurrentRow(row);
+        emit list->itemClicked(list->item(row));
+    }
+
+    frmMaintain form;
+    QListWidget* list;
+    QPushButton* remove;
+    QPushButton* print;
+    QPushButton* cancel;
+    QLabel* status;
+};
+
+void addRows(Session& session, int count)
+{
+    for (int n = 1; n <= count; ++n) {
+        ClientRecord r;
+        r.Name = "ROW " + std::to_string(n);
+        r.SSN = std::to_string(1000 + n);
+        session.database.addRow(r);
+    }
+}
+
+// A list line: the number in 3, "- ", the 11-character ID, two blanks, the 25-character name.
+QString line(int number, const QString& id, const QString& name)
+{
+    return QStringLiteral("%1- %2  %3").arg(number, 3).arg(id.leftJustified(11), name.leftJustified(25));
+}
+
+} // namespace
+
+class TestFrmMaintain : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { applyProgramLook(); }
+
+    void deletingRowSevenRenumbersTheList()
+    {
+        SupervisorHome home;
+        addRows(*home.session, 9);
+        Screen s(*home.services);
+        QVERIFY(showScreen(s.form));
+        QCOMPARE(s.form.windowTitle(), QString("Maintain Database"));
+        QCOMPARE(s.list->count(), 9);
+        QCOMPARE(s.list->item(6)->text(), line(7, "1007", "ROW 7"));
+        QVERIFY(!s.remove->isEnabled());
+
+        s.choose(6);
+        QVERIFY(s.remove->isEnabled());
+        home.messages.answers.push_back(MsgAnswer::Ok);
+        s.remove->click();
+
+        const ShownMessage& q = home.messages.shown.at(0);
+        QCOMPARE(q.title, QString("Confirm Delete"));
+        QCOMPARE(q.text, QString("1007       \nAre you sure you want to delete this client?"));
+        QCOMPARE(q.icon, MsgIcon::Question);
+        QCOMPARE(q.buttons, MsgButtons::OkCancel);
+        QCOMPARE(s.list->count(), 8);
+        QCOMPARE(s.list->item(6)->text(), line(7, "1008", "ROW 8"));
+        QCOMPARE(home.session->database.rowCount(), 8);
+        QVERIFY(!home.session->database.findFirstBySSN("1007"));
+        QVERIFY(!s.remove->isEnabled());
+    }
+
+    void cancelledConfirmationKeepsTheRow()
+    {
+        SupervisorHome home;
+        addRows(*home.session, 3);
+        Screen s(*home.services);
+        QVERIFY(showScreen(s.form));
+        s.choose(1);
+        home.messages.answers.push_back(MsgAnswer::Cancel);
+        s.remove->click();
+        QCOMPARE(s.list->count(), 3);
+        QCOMPARE(home.session->database.countRows(), 3);
+    }
+
+    void enterInTheListChoosesTheEntry()
+    {
+        SupervisorHome home;
+        addRows(*home.session, 3);
+        Screen s(*home.services);
+        QVERIFY(showScreen(s.form));
+        QCOMPARE(focused(), s.list);
+        QCOMPARE(s.status->text(),
+                 QString("Use up or down arrow keys or mouse to select the client you want to delete."));
+        s.list->setCurrentRow(0);
+        QTest::keyClick(s.list, Qt::Key_Down);
+        QTest::keyClick(s.list, Qt::Key_Return);
+        QCOMPARE(focused(), s.remove);
+        QVERIFY(s.status->text().isEmpty());
+        home.messages.answers.push_back(MsgAnswer::Ok);
+        QTest::keyClick(s.remove, Qt::Key_Return);
+        QCOMPARE(home.messages.shown.at(0).text.left(4), QString("1002"));
+        QCOMPARE(home.session->database.countRows(), 2);
+    }
+
+    void refusedDeleteChangesNothing()
+    {
+        SupervisorHome home;
+        addRows(*home.session, 2);
+        Screen s(*home.services);
+        QVERIFY(showScreen(s.form));
+        s.choose(0);
+        home.session->database.close();
+        home.messages.answers.push_back(MsgAnswer::Ok);
+        s.remove->click();
+        QCOMPARE(home.messages.shown.size(), std::size_t(2));
+        QVERIFY(home.messages.lastText().contains("could not be deleted"));
+        QCOMPARE(s.list->count(), 2);
+        home.session->openPretestDatabase();
+        QCOMPARE(home.session->database.countRows(), 2);
+    }
+
+    void printListWritesTwoPagesForSixtyEntries()
+    {
+        SupervisorHome home;
+        addRows(*home.session, 60);
+        QByteArray printed;
+        home.opener->handlers[ScreenId::ViewReport] = [&](AppServices& a) {
+            QFile report(QString::fromStdString(a.session.paths.reportFile));
+            QVERIFY(report.open(QIODevice::ReadOnly));
+            printed = report.readAll();
+        };
+        Screen s(*home.services);
+        QVERIFY(showScreen(s.form));
+        s.print->click();
+        QCOMPARE(home.opener->opened, std::vector<ScreenId>{ScreenId::ViewReport});
+        QCOMPARE(printed.count("\r\n\f\r\n"), 1);
+        const QByteArray date = QDate::currentDate().toString("MM/dd/yyyy").toLatin1();
+        QVERIFY(printed.contains("OLP Pre-Post Client Database, " + date + ", Page 2 "));
+        QVERIFY(printed.contains(QByteArray(21, ' ') + "60" + QByteArray(3, ' ') + "ROW 60"));
+    }
+
+    void emptyDatabaseIsSaid()
+    {
+        SupervisorHome home;
+        Screen s(*home.services);
+        QVERIFY(showScreen(s.form));
+        QCOMPARE(home.messages.shown.size(), std::size_t(1));
+        QCOMPARE(home.messages.lastText(), QString("Client pretest database is empty."));
+        QCOMPARE(s.list->count(), 0);
+        s.cancel->click();
+        QVERIFY(!s.form.isVisible());
+    }
+};
+
+QTEST_MAIN(TestFrmMaintain)
+#include "TestFrmMaintain.moc"

@@ -1,0 +1,527 @@
+#include <QCheckBox>
+#include <QLabel>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <filesystem>
+
+#include "SupervisorTestSupport.h"
+#include "core/supervisor/DeleteNames.h"
+#include "gui/kit/MenuRow.h"
+#include "gui/kit/ScreenHelpers.h"
+#include "gui/supervisor/ReportRun.h"
+#include "gui/supervisor/frmSupervisorOptions.h"
+
+using namespace olp;
+using namespace olp::gui;
+using namespace olp::gui::test;
+
+namespace {
+
+const QString kNoData = QStringLiteral("Cannot perform this function.\nDatabase empty.");
+
+// The screen with the parts a test works through, found by their object names.
+struct Screen
+{
+    explicit Screen(AppServices& services) : form(services)
+    {
+        tabs = form.findChild<QTabWidget*>(QStringLiteral("sstSupervisorOperations"));
+        chkPostReport = form.findChild<QCheckBox*>(QStringLiteral("chkPostReport"));
+        chkSumPage = form.findChild<QCheckBox*>(QStringLiteral("chkSumPage"));
+        chkComparison = form.findChild<QCheckBox*>(QStringLiteral("chkComparison"));
+        for (int i = 0; i < 4; ++i)
+            choices.push_back(form.findChild<QRadioButton*>(QStringLiteral("optPrintOption%1").arg(i)));
+        execute = form.findChild<QPushButton*>(QStringLiteral("cmdMenuChoice0"));
+        mainMenu = form.findChild<QPushButton*>(QStringLiteral("cmdMenuChoice1"));
+        status = form.findChild<QLabel*>(QStringLiteral("MsgPanel"));
+        clientLabel = form.findChild<QLabel*>(QStringLiteral("lblNameDisplay"));
+    }
+    bool ready() const
+    {
+        return tabs && chkPostReport && chkSumPage && chkComparison && execute && mainMenu && status && clientLabel &&
+               std::all_of(choices.begin(), choices.end(), [](auto* c) { return c != nullptr; });
+    }
+    bool choicesEnabled() const
+    {
+        return std::all_of(choices.begin(), choices.end(), [](auto* c) { return c->isEnabled(); });
+    }
+    bool choicesDisabled() const
+    {
+        return std::none_of(choices.begin(), choices.end(), [](auto* c) { return c->isEnabled(); });
+    }
+    // Opens the screen, runs "Execute Selection" and says whether the screen closed.
+    bool executeOn(int tab)
+    {
+        form.show();
+        tabs->setCurrentIndex(tab);
+        execute->click();
+        return !form.isVisible();
+    }
+
+    frmSupervisorOptions form;
+    QTabWidget* tabs;
+    QCheckBox* chkPostReport;
+    QCheckBox* chkSumPage;
+    QCheckBox* chkComparison;
+    std::vector<QRadioButton*> choices;
+    QPushButton* execute;
+    QPushButton* mainMenu;
+    QLabel* status;
+    QLabel* clientLabel;
+};
+
+void switchToPosttest(Session& session)
+{
+    session.loadRecordFile(Mode::Posttest);
+    session.flow.mode = Mode::Posttest;
+}
+
+// A posttest client whose pretest (ID 100) is in the pretest database.
+void addPosttestClient(SupervisorHome& home, const std::string& id)
+{
+    storeClient(*home.session, makeClient("PRE CLIENT", "100"));
+    switchToPosttest(*home.session);
+    ClientRecord post = makeClient("POST CLIENT", id);
+    post.TAdmin = "2";
+    post.Responses = std::string(kItemCount, '1');
+    storeClient(*home.session, post);
+    home.session->records.setCurrentRecord(1);
+    // The name list plays its part: the pretest of ID 100 is chosen.
+    home.opener->handlers[ScreenId::TypeTest] = [](AppServices& s) {
+        QVERIFY(s.session.flow.nameListOnly);
+        const auto row = s.session.database.findFirstBySSN("100");
+        QVERIFY(row);
+        s.session.records.pretestCopy = row->record;
+        s.session.flow.pretestChosen = true;
+        s.session.flow.continueFlag = true;
+    };
+}
+
+} // namespace
+
+class TestFrmSupervisorOptions : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { applyProgramLook(); }
+
+    void startingStates_data()
+    {
+        QTest::addColumn<bool>("posttest");
+        QTest::newRow("pretest") << false;
+        QTest::newRow("posttest") << true;
+    }
+    void startingStates()
+    {
+        QFETCH(bool, posttest);
+        SupervisorHome home(1);
+        if (posttest)
+            switchToPosttest(*home.session);
+        Screen s(*home.services);
+        QVERIFY(s.ready());
+        QCOMPARE(s.form.windowTitle(), QString("Supervisor Options"));
+        QCOMPARE(s.chkPostReport->isEnabled(), posttest);
+        QCOMPARE(s.chkComparison->isEnabled(), posttest);
+        QCOMPARE(s.chkComparison->isChecked(), posttest);
+        QCOMPARE(s.chkComparison->font().bold(), posttest);
+        QVERIFY(!s.chkPostReport->isChecked());
+        QVERIFY(!s.chkSumPage->isChecked());
+        QVERIFY(s.choices[0]->isChecked());
+        QVERIFY(posttest ? s.choicesDisabled() : s.choicesEnabled());
+        QStringList captions;
+        for (int i = 0; i < s.tabs->count(); ++i)
+            captions << s.tabs->tabText(i);
+        QCOMPARE(captions, QStringList({"&Reports", "&Verify Data", "&Delete Names", "D&atabase"}));
+    }
+
+    void comparisonAndPrintChoicesSteerEachOther()
+    {
+        SupervisorHome home(1);
+        switchToPosttest(*home.session);
+        Screen s(*home.services);
+        s.form.show();
+
+        // Clearing the comparison frees the print choices and asks for the posttest report.
+        s.chkComparison->click();
+        QVERIFY(!s.chkComparison->font().bold());
+        QVERIFY(s.chkPostReport->isChecked());
+        QVERIFY(s.chkPostReport->font().bold());
+        QVERIFY(s.choicesEnabled());
+
+        // Several clients' reports leave the comparison out.
+        s.choices[2]->click();
+        QVERIFY(!s.chkComparison->isEnabled());
+        s.choices[1]->click();
+        QVERIFY(!s.chkComparison->isEnabled());
+        s.choices[0]->click();
+        QVERIFY(s.chkComparison->isEnabled());
+
+        // Checking it again locks the print choices on the current client.
+        s.choices[2]->click();
+        s.choices[0]->click();
+        s.chkComparison->click();
+        QVERIFY(s.choicesDisabled());
+        QVERIFY(s.choices[0]->isChecked());
+    }
+
+    void tabsSetStatusAndClientLabel_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("verify") << 1 << "Click Execute to perform data verification."
+                                << "CLIENT TWO";
+        QTest::newRow("delete names") << 2 << "Click Execute to perform delete names operation."
+                                      << "All Clients";
+        QTest::newRow("database") << 3 << "before"
+                                  << "CLIENT TWO";
+    }
+    void tabsSetStatusAndClientLabel()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, status);
+        QFETCH(QString, label);
+        SupervisorHome home(2);
+        home.session->records.setCurrentRecord(2);
+        Screen s(*home.services);
+        s.form.show();
+        QCOMPARE(s.clientLabel->text(), QString("CLIENT TWO"));
+        s.status->setText("before");
+        s.tabs->setCurrentIndex(tab);
+        QCOMPARE(s.status->text(), status);
+        QCOMPARE(s.clientLabel->text(), label);
+
+        // Back on the reports tab the remembered print choice is selected again.
+        s.tabs->setCurrentIndex(0);
+        s.choices[2]->click();
+        s.tabs->setCurrentIndex(tab);
+        s.choices[0]->setChecked(true);
+        s.tabs->setCurrentIndex(0);
+        QVERIFY(s.choices[2]->isChecked());
+        QCOMPARE(s.clientLabel->text(), QString("CLIENT TWO"));
+    }
+
+    void emptyDataIsRefused_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("reports") << 0 << "Print Report";
+        QTest::newRow("verify") << 1 << "Verify Data";
+        QTest::newRow("delete names") << 2 << "Delete Names";
+        QTest::newRow("database") << 3 << "Maintain Database";
+    }
+    void emptyDataIsRefused()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, title);
+        SupervisorHome home;
+        Screen s(*home.services);
+        QCOMPARE(s.clientLabel->text(), QString("No Clients"));
+        QVERIFY(s.executeOn(tab));
+        QCOMPARE(home.messages.shown.size(), std::size_t(1));
+        QCOMPARE(home.messages.shown[0].title, title);
+        QCOMPARE(home.messages.shown[0].text, kNoData);
+        QCOMPARE(home.messages.shown[0].icon, MsgIcon::Information);
+        QVERIFY(home.opener->opened.empty());
+        QVERIFY(home.opener->inputRequests.empty());
+    }
+
+    void posttestNeedsAReportOption()
+    {
+        SupervisorHome home;
+        addPosttestClient(home, "100");
+        Screen s(*home.services);
+        s.chkComparison->click();
+        s.chkPostReport->click();
+        QVERIFY(!s.executeOn(0));
+        QCOMPARE(home.messages.shown.size(), std::size_t(1));
+        QCOMPARE(home.messages.shown[0].title, QString("Reports"));
+        QCOMPARE(home.messages.shown[0].text,
+                 QString("At least one of the report options\nmust be checked before continuing."));
+        QCOMPARE(home.messages.shown[0].icon, MsgIcon::Critical);
+        QVERIFY(home.opener->inputRequests.empty());
+    }
+
+    void pretestReportNeedsNoBox()
+    {
+        SupervisorHome home(2);
+        home.session->records.setCurrentRecord(2);
+        home.opener->inputs.push_back({"k", false});
+        QString shown;
+        home.opener->handlers[ScreenId::ViewReport] = [&](AppServices& a) {
+            QFile report(QString::fromStdString(a.session.paths.reportFile));
+            QVERIFY(report.open(QIODevice::ReadOnly));
+            shown = QString::fromLatin1(report.readAll());
+        };
+        Screen s(*home.services);
+        QVERIFY(s.executeOn(0));
+        QCOMPARE(home.opener->opened, std::vector<ScreenId>{ScreenId::ViewReport});
+        QCOMPARE(home.opener->inputRequests.at(0).caption, QString("Secret Code"));
+        QCOMPARE(reportedName(shown, home.names(2)), QString("CLIENT TWO"));
+        QVERIFY(home.messages.shown.empty());
+    }
+
+    void cancelledSecretCodeReportsNothing()
+    {
+        SupervisorHome home(1);
+        Screen s(*home.services);
+        home.session->records.EditMode = true;
+        QVERIFY(s.executeOn(0));
+        QCOMPARE(home.opener->inputRequests.size(), std::size_t(1));
+        QVERIFY(home.opener->opened.empty());
+        QVERIFY(!QFile::exists(QString::fromStdString(home.session->paths.reportFile)));
+        QVERIFY(!home.session->records.EditMode);
+    }
+
+    void comparisonWithAnotherId_data()
+    {
+        QTest::addColumn<MsgAnswer>("answer");
+        QTest::newRow("Yes prints") << MsgAnswer::Yes;
+        QTest::newRow("No stops") << MsgAnswer::No;
+    }
+    void comparisonWithAnotherId()
+    {
+        QFETCH(MsgAnswer, answer);
+        SupervisorHome home;
+        addPosttestClient(home, "999");
+        home.opener->inputs.push_back({"K", false});
+        home.messages.answers.push_back(answer);
+        Screen s(*home.services);
+        QVERIFY(s.executeOn(0));
+
+        QCOMPARE(home.messages.shown.size(), std::size_t(1));
+        const ShownMessage& q = home.messages.shown[0];
+        QCOMPARE(q.title, QString("Data Error"));
+        QCOMPARE(q.text, QString("Pretest-Posttest ID Numbers do not match. Proceed anyway?"));
+        QCOMPARE(q.icon, MsgIcon::Question);
+        QCOMPARE(q.buttons, MsgButtons::YesNo);
+        const bool yes = answer == MsgAnswer::Yes;
+        QCOMPARE(home.opener->opened.back() == ScreenId::ViewReport, yes);
+        QCOMPARE(s.chkComparison->isChecked(), yes);
+        QVERIFY(!home.session->flow.pretestChosen);
+        QVERIFY(!home.session->flow.nameListOnly);
+    }
+
+    void comparisonOfTheSameIdAsksNothing()
+    {
+        SupervisorHome home;
+        addPosttestClient(home, "100");
+        home.opener->inputs.push_back({"K", false});
+        QString shown;
+        home.opener->handlers[ScreenId::ViewReport] = [&](AppServices& a) {
+            QFile report(QString::fromStdString(a.session.paths.reportFile));
+            QVERIFY(report.open(QIODevice::ReadOnly));
+            shown = QString::fromLatin1(report.readAll());
+        };
+        Screen s(*home.services);
+        QVERIFY(s.executeOn(0));
+        QVERIFY(home.messages.shown.empty());
+        QCOMPARE(home.opener->opened, std::vector<ScreenId>({ScreenId::TypeTest, ScreenId::ViewReport}));
+        QVERIFY(shown.contains("POST CLIENT"));
+    }
+
+    void printAllPrintsEveryClientInOrder()
+    {
+        SupervisorHome home(3);
+        home.session->records.setCurrentRecord(2);
+        const auto before = fileRecords(*home.session);
+        home.opener->inputs.push_back({"K", false});
+        Screen s(*home.services);
+        s.form.show();
+        s.choices[2]->click();
+        QVERIFY(s.executeOn(0));
+
+        QCOMPARE(home.printedNames(3), home.names(3));
+        QCOMPARE(home.session->records.currentRecord(), 1);
+        QVERIFY(tempCopies(home).isEmpty());
+        QVERIFY(!QFile::exists(home.output.reportFile));
+        QCOMPARE(fileRecords(*home.session), before);
+        for (const QString& job : home.output.jobFiles)
+            QVERIFY(pdfPageCount(job) > 0);
+        QVERIFY(home.messages.shown.empty());
+    }
+
+    void stoppedRunLeavesEverythingAsItWas()
+    {
+        SupervisorHome home(3);
+        home.session->records.setCurrentRecord(3);
+        const auto before = fileRecords(*home.session);
+        home.opener->inputs.push_back({"K", false});
+        Screen s(*home.services);
+        // "Stop" is pressed while the second report is being printed.
+        home.output.onPrint = [&](int job) {
+            if (job == 2)
+                s.form.findChild<QProgressDialog*>(kReportProgressName)->cancel();
+        };
+        s.form.show();
+        s.choices[2]->click();
+        QVERIFY(s.executeOn(0));
+
+        QCOMPARE(home.printedNames(3), QStringList({"CLIENT ONE", "CLIENT TWO"}));
+        QCOMPARE(home.session->records.currentRecord(), 3);
+        QVERIFY(tempCopies(home).isEmpty());
+        QCOMPARE(fileRecords(*home.session), before);
+        QCOMPARE(home.messages.shown.size(), std::size_t(1));
+        QVERIFY(home.messages.lastText().contains("stopped"));
+        QVERIFY(home.messages.lastText().contains("2 of 3"));
+    }
+
+    void printerFaultNamesTheClientAndStops()
+    {
+        SupervisorHome home(2);
+        home.output.noPrinter = true;
+        home.opener->inputs.push_back({"K", false});
+        Screen s(*home.services);
+        s.form.show();
+        s.choices[2]->click();
+        QVERIFY(s.executeOn(0));
+        QCOMPARE(home.messages.shown.size(), std::size_t(1));
+        QCOMPARE(home.messages.shown[0].icon, MsgIcon::Critical);
+        QVERIFY(home.messages.lastText().contains("client 1 (CLIENT ONE)"));
+        QVERIFY(home.messages.lastText().contains("Nothing was printed"));
+        QVERIFY(tempCopies(home).isEmpty());
+        QCOMPARE(home.session->records.currentRecord(), 1);
+    }
+
+    void missingTableStopsTheRunBeforePrinting()
+    {
+        SupervisorHome home(2);
+        home.session->records.setCurrentRecord(2);
+        QFile::remove(home.path("OLPPPB1.TXT"));
+        home.opener->inputs.push_back({"K", false});
+        Screen s(*home.services);
+        s.form.show();
+        s.choices[2]->click();
+        QVERIFY(s.executeOn(0));
+        QVERIFY(home.output.reportsAtPrint.isEmpty());
+        QVERIFY(home.messages.lastText().contains("client 1 (CLIENT ONE)"));
+        QVERIFY(home.messages.lastText().contains("OLPPPB1.TXT"));
+        QVERIFY(tempCopies(home).isEmpty());
+        QCOMPARE(home.session->records.currentRecord(), 2);
+    }
+
+    void allClientsSavedInOnePdf()
+    {
+        SupervisorHome home(3);
+        // Each client's report printed on its own gives the pages the PDF must hold.
+        home.opener->inputs.push_back({"K", false});
+        {
+            Screen s(*home.services);
+            s.form.show();
+            s.choices[2]->click();
+            QVERIFY(s.executeOn(0));
+        }
+        int pages = 0;
+        for (const QString& job : home.output.jobFiles)
+            pages += pdfPageCount(job);
+
+        home.output.savedFile = home.path("all.pdf");
+        home.opener->inputs.push_back({"K", false});
+        Screen s(*home.services);
+        s.form.show();
+        s.choices[3]->click();
+        QVERIFY(s.executeOn(0));
+        QCOMPARE(home.output.pdfQuestions, 1);
+        QCOMPARE(pdfPageCount(home.output.savedFile), pages);
+        QCOMPARE(home.output.jobFiles.size(), 3);
+        QVERIFY(home.messages.lastText().contains("3 clients"));
+        QVERIFY(tempCopies(home).isEmpty());
+    }
+
+    void selectedReportsOpenTheSelectionScreen()
+    {
+        SupervisorHome home(2);
+        home.opener->inputs.push_back({"K", false});
+        Screen s(*home.services);
+        s.form.show();
+        s.chkSumPage->click();
+        s.choices[1]->click();
+        // The selection screen reads the options of the screen it was opened from.
+        QWidget child(&s.form);
+        const ReportOptions options = reportOptionsFor(&child, *home.session);
+        QVERIFY(options.sumPage && !options.postReport && !options.comparison);
+        QVERIFY(s.executeOn(0));
+        QCOMPARE(home.opener->opened, std::vector<ScreenId>{ScreenId::PrintSelected});
+    }
+
+    void optionsWithoutTheScreenAreItsStartingStates()
+    {
+        SupervisorHome home;
+        QVERIFY(!reportOptionsFor(nullptr, *home.session).comparison);
+        switchToPosttest(*home.session);
+        const ReportOptions options = reportOptionsFor(nullptr, *home.session);
+        QVERIFY(options.comparison && !options.postReport && !options.sumPage);
+    }
+
+    void verifyRunsWithEditModeSet()
+    {
+        SupervisorHome home(1);
+        bool editModeWhileOpen = false;
+        home.opener->handlers[ScreenId::Verify] = [&](AppServices& a) {
+            editModeWhileOpen = a.session.records.EditMode;
+        };
+        Screen s(*home.services);
+        QVERIFY(s.executeOn(1));
+        QCOMPARE(home.opener->opened, std::vector<ScreenId>{ScreenId::Verify});
+        QVERIFY(editModeWhileOpen);
+        QVERIFY(!home.session->records.EditMode);
+    }
+
+    void deleteNamesAsksFirst_data()
+    {
+        QTest::addColumn<MsgAnswer>("answer");
+        QTest::newRow("Yes") << MsgAnswer::Yes;
+        QTest::newRow("No") << MsgAnswer::No;
+    }
+    void deleteNamesAsksFirst()
+    {
+        QFETCH(MsgAnswer, answer);
+        SupervisorHome home(2);
+        const auto before = fileRecords(*home.session);
+        home.messages.answers.push_back(answer);
+        Screen s(*home.services);
+        QVERIFY(s.executeOn(2));
+        const ShownMessage& warning = home.messages.shown.at(0);
+        QCOMPARE(warning.title, QString("WARNING!"));
+        QCOMPARE(warning.icon, MsgIcon::Critical);
+        QCOMPARE(warning.buttons, MsgButtons::YesNo);
+        QVERIFY(warning.text.endsWith("\n\nAre you SURE you want to do this?"));
+        const auto after = fileRecords(*home.session);
+        if (answer == MsgAnswer::No) {
+            QCOMPARE(home.messages.shown.size(), std::size_t(1));
+            QCOMPARE(after, before);
+            return;
+        }
+        QCOMPARE(home.messages.lastText(), QString("Process complete. Press Enter to continue."));
+        for (const ClientRecord& r : after) {
+            QCOMPARE(QString::fromStdString(r.Name.trimmed()), QString(kDeletedName));
+            QCOMPARE(QString::fromStdString(r.NameDeleted.str()), QString("1"));
+        }
+    }
+
+    void databaseTabOpensMaintenance()
+    {
+        SupervisorHome home(1);
+        Screen s(*home.services);
+        QVERIFY(s.executeOn(3));
+        QCOMPARE(home.opener->opened, std::vector<ScreenId>{ScreenId::Maintain});
+    }
+
+    void goToMainMenuClosesAndClearsEditMode()
+    {
+        SupervisorHome home(1);
+        Screen s(*home.services);
+        s.form.show();
+        home.session->records.EditMode = true;
+        s.mainMenu->click();
+        QVERIFY(!s.form.isVisible());
+        QVERIFY(!home.session->records.EditMode);
+        QVERIFY(home.opener->opened.empty());
+    }
+};
+
+QTEST_MAIN(TestFrmSupervisorOptions)
+#include "TestFrmSupervisorOptions.moc"
