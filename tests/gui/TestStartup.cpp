@@ -13,6 +13,7 @@
 
 #include "GuiTestSupport.h"
 #include "core/app/ProgramFolder.h"
+#include "core/records/PretestDatabase.h"
 #include "core/records/RecordFile.h"
 #include "gui/kit/ScreenHelpers.h"
 #include "gui/shell/Startup.h"
@@ -174,43 +175,113 @@ private slots:
         QVERIFY(!again.createdDatabase());
     }
 
-    void dosDataIsOfferedOnceThenRenamed_data()
-    {
-        QTest::addColumn<bool>("yes");
-        QTest::newRow("No") << false;
-        QTest::newRow("Yes") << true;
-    }
     void dosDataIsOfferedOnceThenRenamed()
     {
-        QFETCH(bool, yes);
         FreshHome h;
         StartupSequence startup(*h.session, h.messages);
         QVERIFY(startup.prepare(nullptr));
         h.touch(h.session->paths.dosDatabase);
-        h.messages.answers.push_back(yes ? MsgAnswer::Yes : MsgAnswer::No);
-        // A message that waits for the user never shows the hourglass.
-        bool pointerBusyAtAMessage = false;
-        h.messages.onShow = [&](const ShownMessage&) {
-            pointerBusyAtAMessage = pointerBusyAtAMessage || QApplication::overrideCursor() != nullptr;
-        };
+        h.messages.answers.push_back(MsgAnswer::No);
 
         startup.offerDosImport(nullptr);
-        QVERIFY(!h.messages.shown.empty());
+        QCOMPARE(h.messages.shown.size(), std::size_t(1));
         const ShownMessage& q = h.messages.shown[0];
         QCOMPARE(q.title, QString("OLP Pretest Data Found"));
         QCOMPARE(q.text, QString("A previous OLP Pretest database from the DOS version has been detected.\n\n"
                                  "Would you like to convert it for use with this Windows version?"));
         QCOMPARE(q.icon, MsgIcon::Information);
         QCOMPARE(q.buttons, MsgButtons::YesNo);
-        // A Yes is told that converting is not there yet; the data are kept either way.
-        QCOMPARE(h.messages.shown.size(), std::size_t(yes ? 2 : 1));
-        QVERIFY(!pointerBusyAtAMessage);
         QVERIFY(!fs::exists(h.session->paths.dosDatabase));
         QVERIFY(fs::exists(h.session->paths.dosBackup));
 
         h.messages.clear();
         startup.offerDosImport(nullptr);
         QVERIFY(h.messages.shown.empty());
+    }
+
+    void dosDataIsImportedIntoThePretestDatabase_data()
+    {
+        QTest::addColumn<QByteArray>("converter"); // "copy", "fail", or empty: none installed
+        QTest::addColumn<bool>("dataBefore");      // converted data already on drive C
+        QTest::addColumn<bool>("holdDatabase");    // another program holds the pretest database
+        QTest::addColumn<int>("imported");         // -1: nothing imported, the question comes again
+        QTest::addColumn<QString>("says");
+        const QByteArray converts = "copy";
+        QTest::newRow("converted") << converts << false << false << 2 << "Process complete.";
+        QTest::newRow("no converter, data there") << QByteArray() << true << false << 2 << "imported instead";
+        QTest::newRow("no converter, no data")
+            << QByteArray() << false << false << -1 << "is not in the program folder";
+        QTest::newRow("converter fails") << QByteArray("fail") << true << false << -1 << "error code 2";
+        QTest::newRow("database held") << converts << false << true << -1 << "could not be imported";
+    }
+    void dosDataIsImportedIntoThePretestDatabase()
+    {
+        QFETCH(QByteArray, converter);
+        QFETCH(bool, dataBefore);
+        QFETCH(bool, holdDatabase);
+        QFETCH(int, imported);
+        QFETCH(QString, says);
+        FreshHome h;
+        StartupSequence startup(*h.session, h.messages);
+        QVERIFY(startup.prepare(nullptr));
+        h.touch(h.session->paths.dosDatabase);
+        // Two clients and a record never written, as the DOS version left them.
+        QByteArray data;
+        for (const char* name : {"DOS ONE", "", "DOS TWO"}) {
+            QByteArray record = QByteArray(name).leftJustified(25, ' ') + "55500011122" + QByteArray(215 - 36, '1');
+            if (!*name)
+                record[0] = '\0';
+            data += record;
+        }
+        const QString drive = QDir(h.dir.path()).filePath("drives/c");
+        if (dataBefore) {
+            h.touch((drive + "/DATAOLP.PP").toStdString());
+            QFile f(drive + "/DATAOLP.PP");
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(data);
+        }
+        if (!converter.isEmpty()) {
+            // The converter copies what the DOS version would have converted to.
+            const QString source = QDir(h.dir.path()).filePath("converted.bin");
+            QFile converted(source);
+            QVERIFY(converted.open(QIODevice::WriteOnly));
+            converted.write(data);
+            converted.close();
+            QFile script(QDir(h.dir.path()).filePath("importDB.bat"));
+            QVERIFY(script.open(QIODevice::WriteOnly));
+            script.write("#!/bin/sh\n" +
+                         (converter == "copy" ? "cp '" + source.toUtf8() + "' DATAOLP.PP\n" : QByteArray("exit 2\n")));
+            script.close();
+            QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        }
+        PretestDatabase holder;
+        if (holdDatabase)
+            holder.open(h.session->paths.pretestDatabase);
+        h.messages.answers.push_back(MsgAnswer::Yes);
+
+        startup.offerDosImport(nullptr);
+        holder.close();
+
+        QVERIFY(h.messages.shown.size() >= 2);
+        QVERIFY2(h.messages.shown[1].text.contains(says), qPrintable(h.messages.shown[1].text));
+        QVERIFY(QApplication::overrideCursor() == nullptr);
+        PretestDatabase db;
+        db.open(h.session->paths.pretestDatabase);
+        const auto rows = db.rows();
+        if (imported < 0) {
+            QVERIFY(rows.empty());
+            // Kept, so that the import can be tried again once the cause is put right.
+            QVERIFY(fs::exists(h.session->paths.dosDatabase));
+            QVERIFY(h.messages.lastText().contains("comes again at the next start"));
+            return;
+        }
+        QCOMPARE(int(rows.size()), imported);
+        QCOMPARE(QString::fromStdString(rows[0].record.Name.trimmed()), QString("DOS ONE"));
+        QCOMPARE(QString::fromStdString(rows[1].record.Name.trimmed()), QString("DOS TWO"));
+        QCOMPARE(QString::fromStdString(rows[1].record.SSN.str()), QString("55500011122"));
+        QVERIFY(h.messages.shown[1].text.contains("Empty records skipped: 1."));
+        QVERIFY(!fs::exists(h.session->paths.dosDatabase));
+        QVERIFY(fs::exists(h.session->paths.dosBackup));
     }
 
     void anOlderDosBackupIsNotOverwritten()

@@ -23,6 +23,7 @@
 #include "gui/shell/ScreenRegistry.h"
 #include "gui/shell/frmAbout.h"
 #include "gui/shell/frmMainMenu.h"
+#include "gui/supervisor/DosImportRun.h"
 
 namespace olp::gui {
 
@@ -191,13 +192,14 @@ void StartupSequence::offerDosImport(QWidget* parent)
                         QStringLiteral("A previous OLP Pretest database from the DOS version has been detected.\n\n"
                                        "Would you like to convert it for use with this Windows version?"),
                         MsgIcon::Information, MsgButtons::YesNo);
-    if (answer == MsgAnswer::Yes) {
-        // No conversion runs yet, so no hourglass: the message waits for the user.
-        m_messages.show(parent, QStringLiteral("OLP Pretest Data Found"),
-                        QStringLiteral("Converting data of the DOS version is not available yet in this version of the "
-                                       "program. The DOS database is kept unchanged as %1.")
-                            .arg(QString::fromStdString(paths.dosBackup)),
-                        MsgIcon::Information);
+    // A failed import keeps the DOS database where it is, so that the question comes
+    // again once the cause is put right.
+    if (answer == MsgAnswer::Yes && !runDosImport(m_session, m_messages, parent)) {
+        report(parent,
+               "The DOS database stays as " + paths.dosDatabase +
+                   "; the question comes again at the next start. Answer No then if the data are not wanted.",
+               int(MsgIcon::Information));
+        return;
     }
     // Renamed either way, so the question comes once; an older backup is never overwritten.
     namespace fs = std::filesystem;

@@ -1,0 +1,82 @@
+#include "gui/supervisor/DosImportRun.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QString>
+
+#include "core/Error.h"
+#include "core/app/Paths.h"
+#include "core/app/Session.h"
+#include "core/supervisor/DosImport.h"
+#include "core/util/FileIO.h"
+#include "gui/kit/MessageService.h"
+#include "gui/kit/ScreenHelpers.h"
+
+namespace olp::gui {
+
+namespace {
+
+QString native(const std::string& path)
+{
+    return QDir::toNativeSeparators(QString::fromStdString(path));
+}
+
+} // namespace
+
+bool runDosImport(Session& session, MessageService& messages, QWidget* parent, std::chrono::milliseconds limit)
+{
+    const QString title = QStringLiteral("OLP Pretest Data Found");
+    const std::string drive = mapPath(session.paths.home, "C:\\");
+    const std::string dataFile = mapPath(session.paths.home, std::string("C:\\") + kDosDataFile);
+
+    ConversionResult conversion;
+    {
+        BusyPointer busy;
+        conversion = RunDosConversion(session.paths.home, drive, limit, [] { QCoreApplication::processEvents(); });
+    }
+    QString note;
+    if (conversion.outcome == ConversionOutcome::ConverterMissing) {
+        if (!fileExists(dataFile)) {
+            messages.show(parent, title,
+                          QString::fromStdString(conversion.message) +
+                              QStringLiteral("\nNothing was imported. Place the converter in the program folder, "
+                                             "or the converted data as %1, and start the program again.")
+                                  .arg(native(dataFile)),
+                          MsgIcon::Warning);
+            return false;
+        }
+        note = QString::fromStdString(conversion.message) +
+               QStringLiteral(" The converted data found in %1 were imported instead.\n\n").arg(native(dataFile));
+    } else if (conversion.outcome == ConversionOutcome::Failed) {
+        messages.show(parent, title,
+                      QString::fromStdString(conversion.message) +
+                          QStringLiteral("\nNothing was imported; the pretest database is unchanged."),
+                      MsgIcon::Warning);
+        return false;
+    }
+
+    DosImportResult result;
+    try {
+        BusyPointer busy;
+        result = ImportDosDataFile(dataFile, session.paths.pretestDatabase);
+    } catch (const Error& e) {
+        messages.show(parent, title,
+                      QStringLiteral("The DOS data could not be imported into the pretest database %1; nothing was "
+                                     "imported and the database is unchanged.\n%2")
+                          .arg(native(session.paths.pretestDatabase), QString::fromStdString(e.text())),
+                      MsgIcon::Warning);
+        return false;
+    }
+    QString text = QStringLiteral("Process complete.\n\n") + note +
+                   QStringLiteral("Clients imported into the pretest database: %1.").arg(result.imported);
+    if (result.skipped > 0)
+        text += QStringLiteral("\nEmpty records skipped: %1.").arg(result.skipped);
+    if (result.leftoverBytes > 0)
+        text += QStringLiteral("\nThe last %1 bytes of %2 do not make a whole record and were not imported.")
+                    .arg(result.leftoverBytes)
+                    .arg(native(dataFile));
+    messages.show(parent, title, text, MsgIcon::Information);
+    return true;
+}
+
+} // namespace olp::gui
