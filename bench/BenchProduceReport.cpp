@@ -8,6 +8,7 @@
 #include "core/app/Session.h"
 #include "core/records/RecordFile.h"
 #include "core/reports/ReportDriver.h"
+#include "core/supervisor/ReportBatch.h"
 
 namespace {
 
@@ -80,5 +81,23 @@ void BM_ProduceReportAllClients(benchmark::State& state)
         }
 }
 BENCHMARK(BM_ProduceReportAllClients)->Unit(benchmark::kMillisecond);
+
+// "Print all clients' reports" up to the printer: every client's report produced and
+// kept in its numbered copy, then each copy put back and read as the printer reads it.
+// Staff wait through this before the first sheet comes out: it must stay under 0.1 s.
+void BM_PrintAllWithoutPrinter(benchmark::State& state)
+{
+    FullHome home;
+    for (auto _ : state) {
+        olp::ReportBatch batch(*home.session, {false, true, false});
+        for (int n = 1; n <= home.session->records.recordCount(); ++n)
+            batch.produce(n);
+        for (int k = 1; k <= batch.size(); ++k) {
+            batch.restore(k);
+            benchmark::DoNotOptimize(olp::LoadReportText(home.session->paths.reportFile));
+        }
+    }
+}
+BENCHMARK(BM_PrintAllWithoutPrinter)->Unit(benchmark::kMillisecond);
 
 } // namespace
