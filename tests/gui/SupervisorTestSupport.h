@@ -13,6 +13,7 @@
 
 #include "IntakeTestSupport.h"
 #include "gui/reports/PrintReport.h"
+#include "gui/supervisor/ReportRun.h"
 
 namespace olp::gui::test {
 
@@ -42,6 +43,10 @@ public:
     QString pdfFileName(QWidget*, const QString&) override
     {
         ++pdfQuestions;
+        // A progress dialog up already would take the keys meant for the file dialog.
+        for (QWidget* w : QApplication::allWidgets())
+            if (w->objectName() == kReportProgressName)
+                progressWhileAsking = true;
         return savedFile;
     }
 
@@ -51,6 +56,7 @@ public:
     bool noPrinter = false;
     QString savedFile;
     int pdfQuestions = 0;
+    bool progressWhileAsking = false;
     // Called as job n (from 1) asks for its printer.
     std::function<void(int)> onPrint;
 

@@ -81,6 +81,7 @@ private slots:
         QCOMPARE(s.list->selectedItems().size(), 2);
         s.button(frmPrintSelected::SaveSelectedPdf)->click();
         QVERIFY(pdfPageCount(home.output.savedFile) > 1);
+        QVERIFY(!home.output.progressWhileAsking);
         QVERIFY(home.output.reportsAtPrint.isEmpty());
         QCOMPARE(home.session->records.currentRecord(), 2);
         QVERIFY(tempCopies(home).isEmpty());

@@ -425,6 +425,7 @@ private slots:
         s.choices[3]->click();
         QVERIFY(s.executeOn(0));
         QCOMPARE(home.output.pdfQuestions, 1);
+        QVERIFY(!home.output.progressWhileAsking);
         QCOMPARE(pdfPageCount(home.output.savedFile), pages);
         QCOMPARE(home.output.jobFiles.size(), 3);
         QVERIFY(home.messages.lastText().contains("3 clients"));

@@ -7,6 +7,7 @@
 #include <QPageSize>
 #include <QPrinter>
 #include <QProgressDialog>
+#include <memory>
 
 #include "core/Error.h"
 #include "core/app/Session.h"
@@ -31,16 +32,8 @@ public:
         : m_services(services), m_parent(parent), m_records(records), m_destination(destination),
           m_batch(services.session, options),
           m_title(destination == ReportDestination::Pdf ? QStringLiteral("Save Reports as PDF")
-                                                        : QStringLiteral("Print Reports")),
-          m_progress(QString(), QStringLiteral("&Stop"), 0, 2 * static_cast<int>(records.size()), parent)
+                                                        : QStringLiteral("Print Reports"))
     {
-        m_progress.setObjectName(kReportProgressName);
-        m_progress.setWindowTitle(m_title);
-        m_progress.setWindowModality(Qt::WindowModal);
-        m_progress.setMinimumDuration(0);
-        m_progress.setAutoClose(false);
-        m_progress.setAutoReset(false);
-        m_progress.setMinimumWidth(420);
     }
 
     bool run()
@@ -51,7 +44,19 @@ public:
             if (pdfPath.isEmpty())
                 return false;
         }
-        m_progress.show();
+        // Made only now: a progress dialog shows itself as soon as events run, which
+        // must not be while the file dialog waits for the user.
+        m_progressDialog = std::make_unique<QProgressDialog>(QString(), QStringLiteral("&Stop"), 0,
+                                                             2 * static_cast<int>(m_records.size()), m_parent);
+        QProgressDialog& progress = *m_progressDialog;
+        progress.setObjectName(kReportProgressName);
+        progress.setWindowTitle(m_title);
+        progress.setWindowModality(Qt::WindowModal);
+        progress.setMinimumDuration(0);
+        progress.setAutoClose(false);
+        progress.setAutoReset(false);
+        progress.setMinimumWidth(420);
+        progress.show();
         if (!producePass())
             return false;
         return m_destination == ReportDestination::Pdf ? savePass(pdfPath) : printPass();
@@ -63,21 +68,21 @@ private:
     // Lets the dialog repaint and take the Stop; true when the run is to go on.
     bool step(const QString& label, int value)
     {
-        m_progress.setLabelText(label);
-        m_progress.setValue(value);
+        m_progressDialog->setLabelText(label);
+        m_progressDialog->setValue(value);
         QCoreApplication::processEvents();
-        return !m_progress.wasCanceled();
+        return !m_progressDialog->wasCanceled();
     }
 
     void fail(const QString& text)
     {
-        m_progress.hide();
+        m_progressDialog->hide();
         m_services.messages.show(m_parent, m_title, text, MsgIcon::Critical);
     }
 
     void stopped(int done)
     {
-        m_progress.hide();
+        m_progressDialog->hide();
         const QString what =
             m_destination == ReportDestination::Pdf
                 ? QStringLiteral("No PDF file was saved.")
@@ -169,7 +174,7 @@ private:
                 return false;
             }
         }
-        m_progress.setValue(2 * count);
+        m_progressDialog->setValue(2 * count);
         return true;
     }
 
@@ -227,7 +232,7 @@ private:
                          .arg(QDir::toNativeSeparators(path), result.error));
             return false;
         }
-        m_progress.hide();
+        m_progressDialog->hide();
         m_services.messages.show(m_parent, m_title,
                                  QStringLiteral("The reports of %1 clients were saved as %2.")
                                      .arg(count)
@@ -242,7 +247,7 @@ private:
     ReportDestination m_destination;
     ReportBatch m_batch;
     QString m_title;
-    QProgressDialog m_progress;
+    std::unique_ptr<QProgressDialog> m_progressDialog;
 };
 
 } // namespace

@@ -79,8 +79,6 @@ frmPrintSelected::frmPrintSelected(AppServices& services, QWidget* parent) : QDi
     buttons->addWidget(pdf);
     buttons->addWidget(all);
     buttons->addWidget(back);
-    setTabOrderChain({m_list, m_row->cmdMenuChoice(PrintSelected), m_row->cmdMenuChoice(SaveSelectedPdf),
-                      m_row->cmdMenuChoice(SelectAll), m_row->cmdMenuChoice(ReturnToMainMenu)});
 
     auto* side = new QVBoxLayout;
     side->addWidget(instructions);
@@ -94,6 +92,8 @@ frmPrintSelected::frmPrintSelected(AppServices& services, QWidget* parent) : QDi
     layout->addLayout(body);
     layout->addSpacing(8);
     layout->addWidget(m_status);
+    setTabOrderChain({m_list, m_row->cmdMenuChoice(PrintSelected), m_row->cmdMenuChoice(SaveSelectedPdf),
+                      m_row->cmdMenuChoice(SelectAll), m_row->cmdMenuChoice(ReturnToMainMenu)});
     updateButtons();
 }
 
