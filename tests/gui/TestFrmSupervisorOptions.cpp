@@ -351,6 +351,8 @@ private slots:
         const auto before = fileRecords(*home.session);
         home.opener->inputs.push_back({"K", false});
         Screen s(*home.services);
+        bool copiesAtMessage = false;
+        home.messages.onShow = [&](const ShownMessage&) { copiesAtMessage = !tempCopies(home).isEmpty(); };
         // "Stop" is pressed while the second report is being printed.
         home.output.onPrint = [&](int job) {
             if (job == 2)
@@ -367,6 +369,7 @@ private slots:
         QCOMPARE(home.messages.shown.size(), std::size_t(1));
         QVERIFY(home.messages.lastText().contains("stopped"));
         QVERIFY(home.messages.lastText().contains("2 of 3"));
+        QVERIFY(!copiesAtMessage);
     }
 
     void printerFaultNamesTheClientAndStops()
@@ -419,6 +422,8 @@ private slots:
             pages += pdfPageCount(job);
 
         home.output.savedFile = home.path("all.pdf");
+        bool copiesAtMessage = false;
+        home.messages.onShow = [&](const ShownMessage&) { copiesAtMessage = !tempCopies(home).isEmpty(); };
         home.opener->inputs.push_back({"K", false});
         Screen s(*home.services);
         s.form.show();
@@ -429,6 +434,7 @@ private slots:
         QCOMPARE(pdfPageCount(home.output.savedFile), pages);
         QCOMPARE(home.output.jobFiles.size(), 3);
         QVERIFY(home.messages.lastText().contains("3 clients"));
+        QVERIFY(!copiesAtMessage);
         QVERIFY(tempCopies(home).isEmpty());
     }
 

@@ -74,15 +74,23 @@ private:
         return !m_progressDialog->wasCanceled();
     }
 
-    void fail(const QString& text)
+    // Ends the run before its message: the copies go first, so that none waits on disk
+    // while the message waits for the user.
+    void finish()
     {
         m_progressDialog->hide();
+        m_batch.removeCopies();
+    }
+
+    void fail(const QString& text)
+    {
+        finish();
         m_services.messages.show(m_parent, m_title, text, MsgIcon::Critical);
     }
 
     void stopped(int done)
     {
-        m_progressDialog->hide();
+        finish();
         const QString what =
             m_destination == ReportDestination::Pdf
                 ? QStringLiteral("No PDF file was saved.")
@@ -175,6 +183,7 @@ private:
             }
         }
         m_progressDialog->setValue(2 * count);
+        finish();
         return true;
     }
 
@@ -232,7 +241,7 @@ private:
                          .arg(QDir::toNativeSeparators(path), result.error));
             return false;
         }
-        m_progressDialog->hide();
+        finish();
         m_services.messages.show(m_parent, m_title,
                                  QStringLiteral("The reports of %1 clients were saved as %2.")
                                      .arg(count)
