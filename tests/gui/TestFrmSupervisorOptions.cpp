@@ -3,6 +3,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <filesystem>
@@ -202,6 +203,25 @@ private slots:
         s.tabs->setCurrentIndex(0);
         QVERIFY(s.choices[2]->isChecked());
         QCOMPARE(s.clientLabel->text(), QString("CLIENT TWO"));
+    }
+
+    void focusLooks()
+    {
+        SupervisorHome home(1);
+        Screen s(*home.services);
+        QVERIFY(showScreen(s.form));
+        auto* panel = s.form.findChild<QFrame*>(QStringLiteral("pnlSupervisorOperations"));
+        QVERIFY(panel);
+        QCOMPARE(panel->palette().color(QPalette::Window), kPlainColor);
+        s.tabs->tabBar()->setFocus();
+        QCOMPARE(panel->palette().color(QPalette::Window), kHighlightColor);
+        s.choices[1]->setFocus();
+        QCOMPARE(panel->palette().color(QPalette::Window), kPlainColor);
+        QVERIFY(s.choices[1]->font().bold());
+        QCOMPARE(s.status->text(), QString("Use the arrow keys or mouse to choose print operation."));
+        s.execute->setFocus();
+        QVERIFY(!s.choices[1]->font().bold());
+        QCOMPARE(s.status->text(), QString("Perform the selected operation."));
     }
 
     void emptyDataIsRefused_data()
