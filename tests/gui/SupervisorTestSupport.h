@@ -121,6 +121,16 @@ struct SupervisorHome : TestHome
         return printed;
     }
 
+    // Puts the report file's text into `into` whenever the report viewer is opened.
+    void keepViewedReport(QString& into)
+    {
+        opener->handlers[ScreenId::ViewReport] = [&into](AppServices& a) {
+            QFile report(QString::fromStdString(a.session.paths.reportFile));
+            QVERIFY(report.open(QIODevice::ReadOnly));
+            into = QString::fromLatin1(report.readAll());
+        };
+    }
+
     RecordingOutput output;
 };
 

@@ -147,20 +147,16 @@ private slots:
     {
         SupervisorHome home;
         addRows(*home.session, 60);
-        QByteArray printed;
-        home.opener->handlers[ScreenId::ViewReport] = [&](AppServices& a) {
-            QFile report(QString::fromStdString(a.session.paths.reportFile));
-            QVERIFY(report.open(QIODevice::ReadOnly));
-            printed = report.readAll();
-        };
+        QString printed;
+        home.keepViewedReport(printed);
         Screen s(*home.services);
         QVERIFY(showScreen(s.form));
         s.print->click();
         QCOMPARE(home.opener->opened, std::vector<ScreenId>{ScreenId::ViewReport});
         QCOMPARE(printed.count("\r\n\f\r\n"), 1);
-        const QByteArray date = QDate::currentDate().toString("MM/dd/yyyy").toLatin1();
+        const QString date = QDate::currentDate().toString("MM/dd/yyyy");
         QVERIFY(printed.contains("OLP Pre-Post Client Database, " + date + ", Page 2 "));
-        QVERIFY(printed.contains(QByteArray(21, ' ') + "60" + QByteArray(3, ' ') + "ROW 60"));
+        QVERIFY(printed.contains(QString(21, ' ') + "60" + QString(3, ' ') + "ROW 60"));
     }
 
     void emptyDatabaseIsSaid()

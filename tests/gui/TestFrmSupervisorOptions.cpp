@@ -271,11 +271,7 @@ private slots:
         home.session->records.setCurrentRecord(2);
         home.opener->inputs.push_back({"k", false});
         QString shown;
-        home.opener->handlers[ScreenId::ViewReport] = [&](AppServices& a) {
-            QFile report(QString::fromStdString(a.session.paths.reportFile));
-            QVERIFY(report.open(QIODevice::ReadOnly));
-            shown = QString::fromLatin1(report.readAll());
-        };
+        home.keepViewedReport(shown);
         Screen s(*home.services);
         QVERIFY(s.executeOn(0));
         QCOMPARE(home.opener->opened, std::vector<ScreenId>{ScreenId::ViewReport});
@@ -331,11 +327,7 @@ private slots:
         addPosttestClient(home, "100");
         home.opener->inputs.push_back({"K", false});
         QString shown;
-        home.opener->handlers[ScreenId::ViewReport] = [&](AppServices& a) {
-            QFile report(QString::fromStdString(a.session.paths.reportFile));
-            QVERIFY(report.open(QIODevice::ReadOnly));
-            shown = QString::fromLatin1(report.readAll());
-        };
+        home.keepViewedReport(shown);
         Screen s(*home.services);
         QVERIFY(s.executeOn(0));
         QVERIFY(home.messages.shown.empty());
