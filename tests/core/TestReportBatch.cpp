@@ -92,6 +92,27 @@ TEST_F(ReportBatchTest, TableMissingBetweenClientsNamesClientAndFile)
     EXPECT_FALSE(exists("temp1"));
 }
 
+TEST_F(ReportBatchTest, CopyThatCannotBeWrittenNamesClientAndFile)
+{
+    // A copy that cannot be written, as on a full disk: its name is taken by a folder.
+    std::filesystem::create_directories(home.file("temp2") + "/inside");
+    {
+        ReportBatch batch(*session, {});
+        batch.produce(1);
+        try {
+            batch.produce(2);
+            FAIL() << "no error";
+        } catch (const Error& e) {
+            EXPECT_NE(e.text().find("client 2 (CLIENT 2)"), std::string::npos) << e.text();
+            EXPECT_NE(e.text().find("temp2"), std::string::npos) << e.text();
+        }
+        EXPECT_EQ(batch.size(), 1);
+    }
+    EXPECT_FALSE(exists("temp1"));
+    EXPECT_FALSE(exists("REPORT.PRN"));
+    EXPECT_TRUE(exists("temp2/inside"));
+}
+
 TEST_F(ReportBatchTest, ClientOutsideTheListIsRefused)
 {
     ReportBatch batch(*session, {});
