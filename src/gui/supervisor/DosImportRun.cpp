@@ -9,6 +9,7 @@
 #include "core/app/Session.h"
 #include "core/supervisor/DosImport.h"
 #include "core/util/FileIO.h"
+#include "gui/kit/ErrorMessage.h"
 #include "gui/kit/MessageService.h"
 #include "gui/kit/ScreenHelpers.h"
 
@@ -63,7 +64,7 @@ bool runDosImport(Session& session, MessageService& messages, QWidget* parent, s
         messages.show(parent, title,
                       QStringLiteral("The DOS data could not be imported into the pretest database %1; nothing was "
                                      "imported and the database is unchanged.\n%2")
-                          .arg(native(session.paths.pretestDatabase), QString::fromStdString(e.text())),
+                          .arg(native(session.paths.pretestDatabase), errorMessage(e)),
                       MsgIcon::Warning);
         return false;
     }

@@ -14,6 +14,7 @@
 #include "core/supervisor/ReportBatch.h"
 #include "core/util/Text.h"
 #include "gui/kit/AppServices.h"
+#include "gui/kit/ErrorMessage.h"
 #include "gui/reports/PrintReport.h"
 
 namespace olp::gui {
@@ -129,7 +130,7 @@ private:
             try {
                 m_batch.produce(record);
             } catch (const Error& e) {
-                fail(QString::fromStdString(e.text()) + QStringLiteral("\nNothing was printed."));
+                fail(errorMessage(e) + QStringLiteral("\nNothing was printed."));
                 return false;
             }
         }
@@ -159,7 +160,7 @@ private:
             try {
                 text = reportText(k);
             } catch (const Error& e) {
-                fail(QString::fromStdString(e.text()) + notPrinted);
+                fail(errorMessage(e) + notPrinted);
                 return false;
             }
             QString why;
@@ -199,7 +200,7 @@ private:
             try {
                 text = reportText(k);
             } catch (const Error& e) {
-                fail(QString::fromStdString(e.text()) + QStringLiteral("\nNo PDF file was saved."));
+                fail(errorMessage(e) + QStringLiteral("\nNo PDF file was saved."));
                 return false;
             }
             while (text.endsWith(QLatin1Char('\r')) || text.endsWith(QLatin1Char('\n')))

@@ -16,6 +16,7 @@
 #include "core/util/FileIO.h"
 #include "core/util/Text.h"
 #include "gui/kit/AppServices.h"
+#include "gui/kit/ErrorMessage.h"
 #include "gui/kit/ScreenHelpers.h"
 
 namespace olp::gui {
@@ -123,7 +124,7 @@ void frmMaintain::RefreshNameDisplay()
         m_entries = PretestListEntries(database);
     } catch (const Error& e) {
         m_entries.clear();
-        m_services.messages.show(this, windowTitle(), QString::fromStdString(e.text()), MsgIcon::Critical);
+        m_services.messages.show(this, windowTitle(), errorMessage(e), MsgIcon::Critical);
     }
     // Every row is listed, however many there are: nothing is left out unseen.
     for (std::size_t i = 0; i < m_entries.size(); ++i)
@@ -161,7 +162,7 @@ void frmMaintain::deleteClient()
         m_services.messages.show(this, windowTitle(),
                                  QStringLiteral("The client %1 could not be deleted from the pretest database; "
                                                 "nothing was changed.\n%2")
-                                     .arg(m_selectedId.trimmed(), QString::fromStdString(e.text())),
+                                     .arg(m_selectedId.trimmed(), errorMessage(e)),
                                  MsgIcon::Critical);
         return;
     }
@@ -175,7 +176,7 @@ void frmMaintain::printList()
     try {
         writeFileAtomically(m_services.session.paths.reportFile, clientDatabaseListing(m_entries, date));
     } catch (const Error& e) {
-        m_services.messages.show(this, windowTitle(), QString::fromStdString(e.text()), MsgIcon::Critical);
+        m_services.messages.show(this, windowTitle(), errorMessage(e), MsgIcon::Critical);
         return;
     }
     m_services.opener().open(ScreenId::ViewReport, this);

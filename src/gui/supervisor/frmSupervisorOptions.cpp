@@ -17,6 +17,7 @@
 #include "core/app/Session.h"
 #include "core/supervisor/DeleteNames.h"
 #include "gui/kit/AppServices.h"
+#include "gui/kit/ErrorMessage.h"
 #include "gui/kit/MenuRow.h"
 #include "gui/kit/ScreenHelpers.h"
 #include "gui/kit/SecretCodeGate.h"
@@ -439,8 +440,7 @@ void frmSupervisorOptions::reportCurrentClient()
         session.flow.pretestChosen = false;
         // What was written before the failure is no report.
         QFile::remove(QString::fromStdString(session.paths.reportFile));
-        m_services.messages.show(this, QStringLiteral("Print Report"), QString::fromStdString(e.text()),
-                                 MsgIcon::Critical);
+        m_services.messages.show(this, QStringLiteral("Print Report"), errorMessage(e), MsgIcon::Critical);
         return;
     }
     m_services.opener().open(ScreenId::ViewReport, this);
@@ -481,8 +481,7 @@ void frmSupervisorOptions::deleteNames()
         BusyPointer busy;
         DeleteNames(m_services.session.records);
     } catch (const Error& e) {
-        m_services.messages.show(this, QStringLiteral("Delete Names"), QString::fromStdString(e.text()),
-                                 MsgIcon::Critical);
+        m_services.messages.show(this, QStringLiteral("Delete Names"), errorMessage(e), MsgIcon::Critical);
         return;
     }
     m_services.messages.show(this, QStringLiteral("Delete Names"),
