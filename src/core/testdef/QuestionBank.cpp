@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "core/Error.h"
+#include "core/scan/ScanLayout.h"
 #include "core/testdef/TestDefinition.h"
 #include "core/util/FileIO.h"
 #include "core/util/Text.h"
@@ -198,6 +199,10 @@ void buildQuestionBank(const std::string& sourceFolder, const std::string& dbPat
             continue;
         tables.emplace_back(language, readSource(source));
     }
+    // The answer sheet's layout travels in the same file; a bank without it cannot scan.
+    std::vector<scan::ScanItem> scanItems;
+    if (const std::string layout = joinPath(questions, scan::kScanItemSource); fileExists(layout))
+        scanItems = scan::readScanItemSource(layout);
 
     const std::string temporary = dbPath + ".new";
     std::error_code ec;
@@ -208,6 +213,8 @@ void buildQuestionBank(const std::string& sourceFolder, const std::string& dbPat
             SQLite::Transaction transaction(db);
             for (const auto& [language, rows] : tables)
                 writeLanguageTable(db, language, rows);
+            if (!scanItems.empty())
+                scan::writeScanItemTable(db, scanItems);
             transaction.commit();
         }
         fs::rename(temporary, dbPath);
