@@ -23,5 +23,7 @@ int runInit(const CliArgs& args);
 int runList(const CliArgs& args);
 int runScore(const CliArgs& args);
 int runReport(const CliArgs& args);
+int runReadSheet(const CliArgs& args);
+int runAnswerSheet(const CliArgs& args);
 
 } // namespace olp::cli

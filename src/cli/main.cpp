@@ -26,6 +26,8 @@ const Command kCommands[] = {
     {"report", olp::cli::runReport,
      "report --home DIR --mode pretest|posttest --record N\n"
      "                   [--post-report] [--summary] [--comparison] [--pretest-id ID]"},
+    {"read-sheet", olp::cli::runReadSheet, "read-sheet --home DIR IMAGE"},
+    {"answer-sheet", olp::cli::runAnswerSheet, "answer-sheet --home DIR OUT.pdf"},
 };
 
 void printUsage()

@@ -366,6 +366,35 @@ void SaneDevice::setUpForSheet()
     setEdge(handle, SANE_NAME_SCAN_BR_Y, scan::kSheetHeightInches, dpi);
 }
 
+bool SaneDevice::setOption(const std::string& name, const std::string& value)
+{
+    SANE_Handle handle = handleOf(m_handle);
+    const Option option = findOption(handle, name);
+    if (!option.descriptor || !SANE_OPTION_IS_ACTIVE(option.descriptor->cap) ||
+        !SANE_OPTION_IS_SETTABLE(option.descriptor->cap))
+        return false;
+    const SANE_Option_Descriptor& d = *option.descriptor;
+    SANE_Int info = 0;
+    SANE_Status status = SANE_STATUS_INVAL;
+    if (d.type == SANE_TYPE_STRING) {
+        std::vector<char> buffer(std::max<std::size_t>(static_cast<std::size_t>(d.size), value.size() + 1), '\0');
+        std::memcpy(buffer.data(), value.c_str(), value.size());
+        status = sane_control_option(handle, option.index, SANE_ACTION_SET_VALUE, buffer.data(), &info);
+    } else if (d.type == SANE_TYPE_BOOL) {
+        SANE_Bool on = value == "yes" || value == "true" || value == "1" ? SANE_TRUE : SANE_FALSE;
+        status = sane_control_option(handle, option.index, SANE_ACTION_SET_VALUE, &on, &info);
+    } else if ((d.type == SANE_TYPE_INT || d.type == SANE_TYPE_FIXED) && d.size == sizeof(SANE_Word)) {
+        try {
+            const double number = std::stod(value);
+            SANE_Word word = d.type == SANE_TYPE_FIXED ? SANE_FIX(number) : static_cast<SANE_Word>(std::lround(number));
+            status = sane_control_option(handle, option.index, SANE_ACTION_SET_VALUE, &word, &info);
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
+    return status == SANE_STATUS_GOOD;
+}
+
 double SaneDevice::numberOption(const std::string& name, double missing) const
 {
     const Option option = findOption(handleOf(m_handle), name);

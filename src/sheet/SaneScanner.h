@@ -78,6 +78,10 @@ public:
     // (to let the screens breathe); returning false cancels the scan.
     scan::RgbImage acquirePage(const std::function<bool()>& keepGoing = {});
 
+    // Sets an option by name from text, converted by the option's type (text, "yes" or
+    // "no", a number). False when the device has no such active option or refuses it.
+    bool setOption(const std::string& name, const std::string& value);
+
     // The value of a numeric option, or `missing` when the device has none.
     double numberOption(const std::string& name, double missing) const;
     // The value of a text option, or empty.

@@ -1,0 +1,184 @@
+#include <QGuiApplication>
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <iostream>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "cli/Commands.h"
+#include "core/Error.h"
+#include "core/app/ProgramFolder.h"
+#include "core/scan/ScanLayout.h"
+#include "core/scan/SheetReader.h"
+#include "sheet/AnswerSheet.h"
+#include "sheet/SheetImageFile.h"
+
+namespace olp::cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The program folder of --home, set up when new, its files found from its settings
+// (read only: a batch of sheets does not rewrite the settings file each time).
+std::unique_ptr<Session> openFolder(const CliArgs& args)
+{
+    const std::string home = resolveHome(args.value("home"));
+    initialiseProgramFolder(home, sampleFolder());
+    auto session = std::make_unique<Session>(home);
+    session->paths = Paths::derive(home, session->settings);
+    return session;
+}
+
+// The one file argument; every option but --home is refused.
+// Refuses every option but --home.
+void expectHomeOnly(const CliArgs& args)
+{
+    CliArgs named = args;
+    named.positional.clear();
+    named.expectOnly({"home"}, {});
+}
+
+std::string onlyFile(const CliArgs& args, const char* what)
+{
+    expectHomeOnly(args);
+    if (args.positional.size() != 1)
+        throw Error(std::string("Give exactly one ") + what + ".");
+    return args.positional.front();
+}
+
+bool isImageName(const fs::path& path)
+{
+    std::string suffix = path.extension().string();
+    for (char& c : suffix)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    static const std::set<std::string> kSuffixes = {".png", ".jpg", ".jpeg", ".tif", ".tiff", ".bmp",
+                                                    ".gif", ".pnm", ".ppm",  ".pgm", ".pbm"};
+    return kSuffixes.count(suffix) > 0;
+}
+
+// The image files named, a folder standing for the image files in it, in name order.
+std::vector<std::string> imageFiles(const std::vector<std::string>& arguments, bool& several)
+{
+    std::vector<std::string> files;
+    several = arguments.size() > 1;
+    for (const std::string& argument : arguments) {
+        std::error_code ec;
+        if (!fs::is_directory(argument, ec)) {
+            files.push_back(argument);
+            continue;
+        }
+        several = true;
+        std::vector<std::string> inFolder;
+        for (const auto& entry : fs::directory_iterator(argument, ec))
+            if (entry.is_regular_file(ec) && isImageName(entry.path()))
+                inFolder.push_back(entry.path().string());
+        if (ec)
+            throw Error("The folder " + argument + " cannot be read: " + ec.message() + ".", argument);
+        std::sort(inFolder.begin(), inFolder.end());
+        files.insert(files.end(), inFolder.begin(), inFolder.end());
+    }
+    return files;
+}
+
+struct SheetOutcome
+{
+    std::string lines; // the five lines, or empty
+    std::string error;
+};
+
+SheetOutcome readOneSheet(const std::string& file, std::vector<scan::ScanItem> items)
+{
+    SheetOutcome outcome;
+    try {
+        const scan::SheetReading r = scan::ReadSheet(scan::PrepareImage(sheet::loadSheetImage(file)), items);
+        std::ostringstream out;
+        out << "id: " << r.ID << "\n";
+        out << "age: " << r.Age << "\n";
+        out << "codes: " << r.codes[0] << " " << r.codes[1] << " " << r.codes[2] << " " << r.codes[3] << "\n";
+        out << "court: " << r.FirstConviction;
+        for (const auto& arrests : r.arrests)
+            out << " " << arrests;
+        out << "\n";
+        out << "answers: " << r.Responses << "\n";
+        outcome.lines = out.str();
+    } catch (const Error& e) {
+        outcome.error = e.text();
+    } catch (const std::exception& e) {
+        outcome.error = e.what();
+    }
+    return outcome;
+}
+
+} // namespace
+
+int runReadSheet(const CliArgs& args)
+{
+    expectHomeOnly(args);
+    if (args.positional.empty())
+        throw Error("Give the answer sheet image file to read (or several, or a folder of them).");
+    bool several = false;
+    const std::vector<std::string> files = imageFiles(args.positional, several);
+    if (files.empty())
+        throw Error("No image files (PNG, JPEG, TIFF, BMP) were found in " + args.positional.front() + ".");
+    auto session = openFolder(args);
+    const auto items = scan::readScanItems(session->paths.questionBank);
+
+    // Decoding the images is most of the time; the sheets are read side by side.
+    // Read only: the layout's last origins and the screens' scan images stay as they were.
+    std::vector<SheetOutcome> outcomes(files.size());
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i = next++; i < files.size(); i = next++)
+            outcomes[i] = readOneSheet(files[i], items);
+    };
+    const unsigned threads =
+        std::min<unsigned>(std::max(1u, std::thread::hardware_concurrency()), static_cast<unsigned>(files.size()));
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < threads; ++t)
+        pool.emplace_back(work);
+    work();
+    for (auto& thread : pool)
+        thread.join();
+
+    if (!several) {
+        if (!outcomes.front().error.empty())
+            throw Error(outcomes.front().error);
+        std::cout << outcomes.front().lines;
+        return 0;
+    }
+    int failed = 0;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        std::cout << "file: " << files[i] << "\n";
+        if (outcomes[i].error.empty()) {
+            std::cout << outcomes[i].lines;
+        } else {
+            ++failed;
+            std::cout << "error: " << outcomes[i].error << "\n";
+            std::cerr << "olppp-cli: " << files[i] << ": " << outcomes[i].error << "\n";
+        }
+    }
+    return failed == 0 ? 0 : 1;
+}
+
+int runAnswerSheet(const CliArgs& args)
+{
+    const std::string out = onlyFile(args, "PDF file to write");
+    auto session = openFolder(args);
+    session->codes.LoadCodeTables();
+    const auto items = scan::readScanItems(session->paths.questionBank);
+    // Fonts need a Gui application; the CLI never shows a window.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int argc = 1;
+    char name[] = "olppp-cli";
+    char* argv[] = {name, nullptr};
+    QGuiApplication app(argc, argv);
+    sheet::writeAnswerSheetPdf(out, items, session->codes);
+    std::cout << "Wrote the answer sheet to " << out << "\n";
+    return 0;
+}
+
+} // namespace olp::cli

@@ -1,0 +1,165 @@
+// olppp-cli read-sheet and answer-sheet on images drawn by the sheet filler.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "../common/SheetFiller.h"
+#include "../core/TempFolder.h"
+#include "CliRunner.h"
+
+namespace olp::test {
+namespace {
+
+std::string expectedLines(const SheetValues& v)
+{
+    return "id: " + v.id() + "\nage: " + v.age + "\ncodes: " + v.codes.substr(0, 1) + " " + v.codes.substr(1, 1) + " " +
+           v.codes.substr(2, 1) + " " + v.codes.substr(3, 1) + "\ncourt: " + v.firstConviction + " " +
+           v.arrests.substr(0, 1) + " " + v.arrests.substr(1, 1) + " " + v.arrests.substr(2, 1) + " " +
+           v.arrests.substr(3, 1) + " " + v.arrests.substr(4, 1) + "\nanswers: " + v.responses + "\n";
+}
+
+QImage withResolution(QImage image, double dpi)
+{
+    const int dotsPerMeter = static_cast<int>(dpi / 0.0254 + 0.5);
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    return image;
+}
+
+class CliSheet : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ensureGuiApplication();
+        std::mt19937 rng(42);
+        values = randomValues(rng);
+        filled = fillSheet(items, values.marks(), realisticDegradation(rng), 42, codes);
+    }
+
+    std::string save(const QImage& image, const std::string& name, const char* format = nullptr, int quality = -1)
+    {
+        const std::string path = dir.file(name);
+        EXPECT_TRUE(image.save(QString::fromStdString(path), format, quality)) << name;
+        return path;
+    }
+
+    CliResult readSheet(const std::string& args) { return runCli("read-sheet --home " + home.path() + " " + args); }
+
+    TempFolder dir;
+    TempFolder home;
+    std::vector<scan::ScanItem> items = sampleScanItems();
+    CodeTables codes = sheetCodes();
+    SheetValues values;
+    QImage filled;
+};
+
+TEST_F(CliSheet, ReadsFilledSheetsInCommonFormatsAndResolutions)
+{
+    const QImage at300 =
+        withResolution(filled.scaled(2550, 4200, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), 300);
+    const struct
+    {
+        std::string file;
+        const char* what;
+    } cases[] = {
+        {save(filled, "sheet.png"), "PNG at 100 dpi"},
+        {save(filled, "sheet.jpg", "JPEG", 85), "JPEG"},
+        {save(filled, "sheet.bmp"), "BMP"},
+        {save(at300, "sheet300.jpg", "JPEG", 90), "JPEG at 300 dpi"},
+        // A file that records no believable resolution is taken as 8.5 inches wide.
+        {save(withResolution(at300, 72), "sheet300-72.jpg", "JPEG", 90), "300 dpi recorded as 72"},
+    };
+    for (const auto& c : cases) {
+        const auto r = readSheet(c.file);
+        EXPECT_EQ(r.exitCode, 0) << c.what << ": " << r.out;
+        EXPECT_EQ(r.out, expectedLines(values)) << c.what;
+    }
+}
+
+TEST_F(CliSheet, RefusesWhatIsNotAReadableSheet)
+{
+    QImage blank(850, 1400, QImage::Format_RGB888);
+    blank.fill(Qt::white);
+    QImage anchorOnly = blank;
+    {
+        QPainter painter(&anchorOnly);
+        painter.fillRect(40, 40, 7, 7, Qt::black);
+    }
+    const std::string png = save(filled, "whole.png");
+    QFile whole(QString::fromStdString(png));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    dir.write("truncated.png", bytes.left(bytes.size() / 3).toStdString());
+    dir.write("notes.png", "these are notes, not a picture\n");
+
+    const struct
+    {
+        std::string file;
+        std::string message;
+    } cases[] = {
+        {save(blank, "blank.png"), "olppp-cli: Anchor Box not found\n"},
+        {save(filled.mirrored(true, true), "upside-down.png"), "olppp-cli: Anchor Box not found\n"},
+        {save(anchorOnly, "anchor-only.png"), "olppp-cli: Reference Box not found\n"},
+        {save(filled.copy(0, 0, 850, 1100), "letter-glass.png"), "ends before the answer sheet does"},
+        {save(filled.scaled(100, 160), "thumbnail.png"), "too small to be a scanned answer sheet"},
+        {dir.file("truncated.png"), "not an answer sheet image the program can read"},
+        {dir.file("notes.png"), "not an answer sheet image the program can read"},
+        {dir.file("missing.png"), "does not exist"},
+    };
+    for (const auto& c : cases) {
+        const auto r = readSheet(c.file);
+        EXPECT_NE(r.exitCode, 0) << c.file;
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << c.file << ": " << r.out;
+        EXPECT_EQ(r.out.find("id: "), std::string::npos) << c.file;
+    }
+}
+
+TEST_F(CliSheet, ReadsAFolderSheetBySheet)
+{
+    std::filesystem::create_directory(dir.file("batch"));
+    save(filled, "batch/a.png");
+    QImage blank(850, 1400, QImage::Format_RGB888);
+    blank.fill(Qt::white);
+    save(blank, "batch/b.png");
+    dir.write("batch/readme.txt", "not a sheet");
+    const auto r = readSheet(dir.file("batch"));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.out.find("file: " + dir.file("batch/a.png") + "\n" + expectedLines(values)), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("file: " + dir.file("batch/b.png") + "\nerror: Anchor Box not found\n"), std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find("readme"), std::string::npos);
+}
+
+TEST_F(CliSheet, WritesTheBlankSheetAsALegalPagePdf)
+{
+    const auto r = runCli("answer-sheet --home " + home.path() + " " + dir.file("sheet.pdf"));
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    const std::string pdf = dir.read("sheet.pdf");
+    EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+    EXPECT_NE(pdf.find("/MediaBox [0 0 612.000000 1008.000000]"), std::string::npos);
+
+    const auto bad = runCli("answer-sheet --home " + home.path() + " " + dir.file("no/such/folder/sheet.pdf"));
+    EXPECT_NE(bad.exitCode, 0);
+    EXPECT_NE(bad.out.find("cannot be written"), std::string::npos) << bad.out;
+
+    const struct
+    {
+        std::string args;
+        std::string message;
+    } misuse[] = {
+        {"answer-sheet --home " + home.path(), "Give exactly one PDF file"},
+        {"read-sheet --home " + home.path(), "Give the answer sheet image file"},
+        {"read-sheet --home " + home.path() + " --mode pretest x.png", "--mode"},
+    };
+    for (const auto& m : misuse) {
+        const auto out = runCli(m.args);
+        EXPECT_NE(out.exitCode, 0) << m.args;
+        EXPECT_NE(out.out.find(m.message), std::string::npos) << m.args << ": " << out.out;
+    }
+}
+
+} // namespace
+} // namespace olp::test
