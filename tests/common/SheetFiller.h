@@ -18,6 +18,7 @@
 #include "core/scan/ScanLayout.h"
 #include "core/scan/SheetReader.h"
 #include "core/testdef/TestDefinition.h"
+#include "core/util/FileIO.h"
 #include "sheet/AnswerSheet.h"
 #include "sheet/SheetImageFile.h"
 
@@ -238,7 +239,7 @@ inline QImage fillSheet(const std::vector<scan::ScanItem>& items, const SheetMar
 // The 169 zones of the sample sheet, from the layout source in the sample folder.
 inline std::vector<scan::ScanItem> sampleScanItems()
 {
-    return scan::readScanItemSource(std::string(OLPPP_SAMPLE_DIR) + "/questions/" + scan::kScanItemSource);
+    return scan::readScanItemSource(joinPath(joinPath(OLPPP_SAMPLE_DIR, "questions"), scan::kScanItemSource));
 }
 
 } // namespace olp::test

@@ -7,6 +7,7 @@
 namespace olp::gui {
 
 class ReportOutput;
+class SheetSource;
 
 // What every screen receives: the run's session (records, database, settings, flow
 // state), the message seam and the screen opener. Tests build one with recorders.
@@ -25,6 +26,8 @@ public:
     MessageService& messages;
     // Where printed reports go; null means the system printer and file dialog.
     ReportOutput* reportOutput = nullptr;
+    // Where answer sheets are scanned, read and printed; null means the system's.
+    SheetSource* sheetSource = nullptr;
 
 private:
     ScreenOpener* m_opener;

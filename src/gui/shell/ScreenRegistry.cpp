@@ -7,6 +7,7 @@
 #include "gui/kit/AppServices.h"
 #include "gui/kit/ScreenOpener.h"
 #include "gui/reports/frmViewReport.h"
+#include "gui/scan/frmScanSheet.h"
 #include "gui/shell/frmAbout.h"
 #include "gui/shell/frmSelectEntryMethod.h"
 #include "gui/shell/frmTypeTest.h"
@@ -32,6 +33,7 @@ void registerScreens(ModalScreenOpener& opener)
     opener.registerScreen(ScreenId::PrintSelected,
                           [](AppServices& s, QWidget* p) { return new frmPrintSelected(s, p); });
     opener.registerScreen(ScreenId::Maintain, [](AppServices& s, QWidget* p) { return new frmMaintain(s, p); });
+    opener.registerScreen(ScreenId::ScanSheet, [](AppServices& s, QWidget* p) { return new frmScanSheet(s, p); });
 }
 
 } // namespace olp::gui

@@ -1,0 +1,267 @@
+#include "gui/scan/frmScanSheet.h"
+
+#include <QLabel>
+#include <QPrinter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/Error.h"
+#include "core/util/FileIO.h"
+#include "core/util/Text.h"
+#include "gui/kit/AppServices.h"
+#include "gui/kit/MenuRow.h"
+#include "gui/kit/ScreenHelpers.h"
+#include "gui/scan/SheetSource.h"
+#include "sheet/AnswerSheet.h"
+#include "sheet/SaneScanner.h"
+#include "sheet/SheetImageFile.h"
+
+namespace olp::gui {
+
+namespace {
+
+const QString kTitle = QStringLiteral("Scan Answer Sheet");
+
+QString text(const std::string& value)
+{
+    return QString::fromStdString(value);
+}
+
+} // namespace
+
+frmScanSheet::frmScanSheet(AppServices& services, QWidget* parent) : QDialog(parent), m_services(services)
+{
+    setObjectName(QStringLiteral("frmScanSheet"));
+    setWindowTitle(kTitle);
+    m_status = makeStatusLine(this);
+
+    m_frame = new CaptionPanel(QStringLiteral("Read the Client's Answer Sheet"), this);
+    m_frame->setObjectName(QStringLiteral("fraScanSource"));
+    m_row = new MenuRow(m_status, this);
+    m_frame->contentLayout()->addWidget(m_row->addChoice(
+        QStringLiteral("Scan with Scanner"),
+        QStringLiteral("Scan the completed answer sheet now: colour, 100 dpi, the whole legal-size page.")));
+    m_frame->contentLayout()->addWidget(m_row->addChoice(
+        QStringLiteral("Read Image File"),
+        QStringLiteral("Read a completed answer sheet scanned before: a PNG, JPEG, TIFF or BMP image file.")));
+    m_frame->contentLayout()->addWidget(
+        m_row->addChoice(QStringLiteral("Print Blank Answer Sheet"),
+                         QStringLiteral("Print a blank answer sheet on legal paper, in colour, at actual size.")));
+    m_frame->contentLayout()->addWidget(
+        m_row->addChoice(QStringLiteral("Cancel"), QStringLiteral("Do not scan. Return to the Main Menu.")));
+    for (int i = 0; i <= m_row->lastIndex(); ++i)
+        m_row->cmdMenuChoice(i)->setMinimumWidth(300);
+    for (int i = 0; i < m_row->lastIndex(); ++i)
+        setTabOrder(m_row->cmdMenuChoice(i), m_row->cmdMenuChoice(i + 1));
+    connect(m_row, &MenuRow::chosen, this, &frmScanSheet::choose);
+    connect(m_row, &MenuRow::highlightChanged, this, [this](int i) { m_frame->setHighlighted(i >= 0); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 16, 16, 8);
+    layout->addWidget(m_frame, 0, Qt::AlignHCenter);
+    layout->addSpacing(12);
+    layout->addWidget(m_status);
+    m_status->setMinimumWidth(488);
+}
+
+void frmScanSheet::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    adjustSize();
+    CenterForm(this);
+    m_row->setFocusTo(ScanWithScanner);
+}
+
+void frmScanSheet::choose(int index)
+{
+    switch (index) {
+    case ScanWithScanner:
+        runScan(true);
+        break;
+    case ReadImageFile:
+        runScan(false);
+        break;
+    case PrintBlankSheet:
+        printBlankSheet();
+        break;
+    default:
+        m_services.session.flow.continueFlag = false;
+        finish();
+        break;
+    }
+}
+
+void frmScanSheet::runScan(bool fromScanner)
+{
+    auto& session = m_services.session;
+    session.flow.continueFlag = false;
+    const InputBoxResult name = m_services.opener().runInputBox(
+        {QStringLiteral("Client Name Input"), QStringLiteral("Enter the name of client to be scanned."), 25, false},
+        this);
+    if (name.cancelled)
+        return finish();
+
+    const std::optional<scan::RgbImage> page = obtainPage(fromScanner, name.inputValue);
+    if (!page)
+        return finish();
+    const std::optional<scan::SheetReading> reading = readPage(*page);
+    if (!reading)
+        return finish();
+    reviewReading(name.inputValue, *reading);
+    finish();
+}
+
+std::optional<scan::RgbImage> frmScanSheet::obtainPage(bool fromScanner, const QString& name)
+{
+    SheetSource& source = sheetSourceOf(m_services);
+    if (!fromScanner) {
+        const QString file = source.imageFileName(this);
+        if (file.isEmpty())
+            return std::nullopt;
+        try {
+            BusyPointer busy;
+            return sheet::loadSheetImage(file.toStdString());
+        } catch (const Error& e) {
+            m_services.messages.show(this, QStringLiteral("Image File"), text(e.text()), MsgIcon::Critical);
+            return std::nullopt;
+        }
+    }
+    if (m_services.messages.show(this, QStringLiteral("PLW Test Scan"),
+                                 QStringLiteral("Insert answer sheet for ") + name +
+                                     QStringLiteral("\n(face down, top first) into scanner."),
+                                 MsgIcon::Information, MsgButtons::OkCancel) != MsgAnswer::Ok)
+        return std::nullopt;
+    try {
+        BusyPointer busy;
+        return source.acquirePage(this);
+    } catch (const sheet::AcquireError& e) {
+        // The scan ends here: going on would read whatever page an earlier scan left.
+        ShowReady();
+        QString message =
+            QStringLiteral("Error '") + QString::number(e.number()) + QStringLiteral(", ") + text(e.text()) + ".";
+        if (!e.advice().empty())
+            message += "\n" + text(e.advice());
+        m_services.messages.show(this, QStringLiteral("Twain Error"), message, MsgIcon::Critical);
+        return std::nullopt;
+    }
+}
+
+std::optional<scan::SheetReading> frmScanSheet::readPage(const scan::RgbImage& page)
+{
+    auto& session = m_services.session;
+    BusyPointer busy;
+    const scan::MarkImage marks = scan::PrepareImage(page);
+    try {
+        scan::writeBmp(joinPath(session.paths.home, "raw.bmp"), page);
+        scan::writeBmp(joinPath(session.paths.home, "scan.bmp"), marks);
+    } catch (const Error& e) {
+        // The images only let staff look at what was scanned; reading goes on without them.
+        ShowReady();
+        m_services.messages.show(this, kTitle, text(e.text()), MsgIcon::Warning);
+    }
+    std::vector<scan::ScanItem> items;
+    scan::SheetReading reading;
+    try {
+        items = scan::readScanItems(session.paths.questionBank);
+        reading = scan::ReadSheet(marks, items);
+    } catch (const Error& e) {
+        ShowReady();
+        if (scan::isMissingBox(e.text()))
+            m_services.messages.show(this, QStringLiteral("Scan Error"),
+                                     text(e.text()) + "\n" + QString::fromLatin1(scan::kMsgAbortingScan),
+                                     MsgIcon::Critical);
+        else
+            m_services.messages.show(this, QStringLiteral("Scan Error"), text(e.text()), MsgIcon::Critical);
+        return std::nullopt;
+    }
+    try {
+        scan::storeZoneOrigins(session.paths.questionBank, items);
+    } catch (const Error& e) {
+        // Only a record of where the last sheet's zones lay; the reading stands.
+        ShowReady();
+        m_services.messages.show(this, kTitle, text(e.text()), MsgIcon::Warning);
+    }
+    return reading;
+}
+
+void frmScanSheet::reviewReading(const QString& name, const scan::SheetReading& reading)
+{
+    auto& session = m_services.session;
+    auto& records = session.records;
+    if (records.isFull()) {
+        m_services.messages.show(this, kTitle, text(records.addRefusal()), MsgIcon::Critical);
+        return;
+    }
+    const int entry = records.recordCount() + 1;
+    const ClientRecord before = records.entry(entry);
+    ClientRecord& scanned = records.entry(entry);
+    std::string cp1252;
+    utf8ToCp1252(name.toStdString(), cp1252);
+    scanned.Name = cp1252;
+    scanned.SSN = reading.ID;
+    scanned.Age = reading.Age;
+    scanned.Gender = reading.codes[0];
+    scanned.Race = reading.codes[1];
+    scanned.Education = reading.codes[2];
+    scanned.Marital = reading.codes[3];
+    scanned.FirstConviction = reading.FirstConviction;
+    scanned.TotalArrests = reading.arrests[0];
+    scanned.DomesticArrests = reading.arrests[1];
+    scanned.AlcoholArrests = reading.arrests[2];
+    scanned.DrugArrests = reading.arrests[3];
+    scanned.AssaultArrests = reading.arrests[4];
+
+    records.EditMode = false;
+    records.ScanEditMode = true;
+    session.flow.continueFlag = false;
+    bool saved = false;
+    if (openFlowScreen(m_services, ScreenId::ClientInfo, this)) {
+        session.flow.continueFlag = false;
+        if (openFlowScreen(m_services, ScreenId::CourtHistory, this)) {
+            records.current().Responses = reading.Responses;
+            session.flow.continueFlag = false;
+            saved = openFlowScreen(m_services, ScreenId::NewEntry, this);
+        }
+    }
+    records.ScanEditMode = false;
+    // A review that did not end in a save leaves no scanned values behind.
+    if (!saved && records.recordCount() < entry)
+        records.entry(entry) = before;
+    session.flow.continueFlag = saved;
+}
+
+void frmScanSheet::printBlankSheet()
+{
+    auto& session = m_services.session;
+    std::vector<scan::ScanItem> items;
+    try {
+        items = scan::readScanItems(session.paths.questionBank);
+    } catch (const Error& e) {
+        m_services.messages.show(this, QStringLiteral("Print Blank Answer Sheet"), text(e.text()), MsgIcon::Critical);
+        return;
+    }
+    std::unique_ptr<QPrinter> printer = sheetSourceOf(m_services).printer(this);
+    if (!printer)
+        return;
+    QString why;
+    {
+        BusyPointer busy;
+        why = sheet::printAnswerSheet(*printer, items, session.codes);
+    }
+    if (!why.isEmpty())
+        m_services.messages.show(this, QStringLiteral("Print Blank Answer Sheet"), why, MsgIcon::Critical);
+    m_row->setFocusTo(PrintBlankSheet);
+}
+
+void frmScanSheet::finish()
+{
+    done(m_services.session.flow.continueFlag ? QDialog::Accepted : QDialog::Rejected);
+}
+
+void frmScanSheet::reject()
+{
+    m_services.session.flow.continueFlag = false;
+    QDialog::reject();
+}
+
+} // namespace olp::gui
