@@ -9,6 +9,13 @@
 #include "TempFolder.h"
 #include "sheet/SaneScanner.h"
 
+// SANE unloads its backends when it exits; the pnm backend keeps a buffer in a static
+// of its own, which the leak check then counts as lost. Backends stay loaded here.
+extern "C" int dlclose(void*)
+{
+    return 0;
+}
+
 namespace olp::test {
 namespace {
 
