@@ -9,6 +9,7 @@
 #include "core/util/FileIO.h"
 #include "core/util/Text.h"
 #include "gui/kit/AppServices.h"
+#include "gui/kit/ErrorMessage.h"
 #include "gui/kit/MenuRow.h"
 #include "gui/kit/ScreenHelpers.h"
 #include "gui/scan/SheetSource.h"
@@ -122,7 +123,7 @@ std::optional<scan::RgbImage> frmScanSheet::obtainPage(bool fromScanner, const Q
             BusyPointer busy;
             return sheet::loadSheetImage(file.toStdString());
         } catch (const Error& e) {
-            m_services.messages.show(this, QStringLiteral("Image File"), text(e.text()), MsgIcon::Critical);
+            m_services.messages.show(this, QStringLiteral("Image File"), errorMessage(e), MsgIcon::Critical);
             return std::nullopt;
         }
     }
@@ -138,7 +139,7 @@ std::optional<scan::RgbImage> frmScanSheet::obtainPage(bool fromScanner, const Q
         // The scan ends here: going on would read whatever page an earlier scan left.
         ShowReady();
         QString message =
-            QStringLiteral("Error '") + QString::number(e.number()) + QStringLiteral(", ") + text(e.text()) + ".";
+            QStringLiteral("Error '") + QString::number(e.number()) + QStringLiteral(", ") + errorMessage(e) + ".";
         if (!e.advice().empty())
             message += "\n" + text(e.advice());
         m_services.messages.show(this, QStringLiteral("Twain Error"), message, MsgIcon::Critical);
@@ -157,7 +158,7 @@ std::optional<scan::SheetReading> frmScanSheet::readPage(const scan::RgbImage& p
     } catch (const Error& e) {
         // The images only let staff look at what was scanned; reading goes on without them.
         ShowReady();
-        m_services.messages.show(this, kTitle, text(e.text()), MsgIcon::Warning);
+        m_services.messages.show(this, kTitle, errorMessage(e), MsgIcon::Warning);
     }
     std::vector<scan::ScanItem> items;
     scan::SheetReading reading;
@@ -168,10 +169,10 @@ std::optional<scan::SheetReading> frmScanSheet::readPage(const scan::RgbImage& p
         ShowReady();
         if (scan::isMissingBox(e.text()))
             m_services.messages.show(this, QStringLiteral("Scan Error"),
-                                     text(e.text()) + "\n" + QString::fromLatin1(scan::kMsgAbortingScan),
+                                     errorMessage(e) + "\n" + QString::fromLatin1(scan::kMsgAbortingScan),
                                      MsgIcon::Critical);
         else
-            m_services.messages.show(this, QStringLiteral("Scan Error"), text(e.text()), MsgIcon::Critical);
+            m_services.messages.show(this, QStringLiteral("Scan Error"), errorMessage(e), MsgIcon::Critical);
         return std::nullopt;
     }
     try {
@@ -179,7 +180,7 @@ std::optional<scan::SheetReading> frmScanSheet::readPage(const scan::RgbImage& p
     } catch (const Error& e) {
         // Only a record of where the last sheet's zones lay; the reading stands.
         ShowReady();
-        m_services.messages.show(this, kTitle, text(e.text()), MsgIcon::Warning);
+        m_services.messages.show(this, kTitle, errorMessage(e), MsgIcon::Warning);
     }
     return reading;
 }
@@ -237,7 +238,7 @@ void frmScanSheet::printBlankSheet()
     try {
         items = scan::readScanItems(session.paths.questionBank);
     } catch (const Error& e) {
-        m_services.messages.show(this, QStringLiteral("Print Blank Answer Sheet"), text(e.text()), MsgIcon::Critical);
+        m_services.messages.show(this, QStringLiteral("Print Blank Answer Sheet"), errorMessage(e), MsgIcon::Critical);
         return;
     }
     std::unique_ptr<QPrinter> printer = sheetSourceOf(m_services).printer(this);
