@@ -6,12 +6,27 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QStringList>
+#include <QTimer>
 
 #include "gui/kit/AppServices.h"
 #include "gui/kit/ScreenHelpers.h"
 #include "sheet/SaneScanner.h"
 
 namespace olp::gui {
+
+namespace {
+
+// Runs a dialog with the keyboard on it, also where no window manager hands it over.
+int execActive(QDialog& dialog)
+{
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        dialog.raise();
+        dialog.activateWindow();
+    });
+    return dialog.exec();
+}
+
+} // namespace
 
 scan::RgbImage SystemSheetSource::acquirePage(QWidget* parent)
 {
@@ -31,10 +46,14 @@ scan::RgbImage SystemSheetSource::acquirePage(QWidget* parent)
         QStringList labels;
         for (const auto& d : devices)
             labels << QString::fromStdString(d.label());
-        bool chosen = false;
-        const QString label = QInputDialog::getItem(parent, QStringLiteral("Choose Scanner"),
-                                                    QStringLiteral("Scanner:"), labels, 0, false, &chosen);
-        if (!chosen)
+        QInputDialog dialog(parent);
+        dialog.setWindowTitle(QStringLiteral("Choose Scanner"));
+        dialog.setLabelText(QStringLiteral("Scanner:"));
+        dialog.setComboBoxItems(labels);
+        dialog.setComboBoxEditable(false);
+        const bool chosen = execActive(dialog) == QDialog::Accepted;
+        const QString label = dialog.textValue();
+        if (!chosen || !labels.contains(label))
             throw sheet::AcquireError(sheet::AcquireErrors::kCancelled,
                                       sheet::AcquireErrors::tableText(sheet::AcquireErrors::kCancelled));
         name = devices[static_cast<std::size_t>(labels.indexOf(label))].name;
@@ -51,9 +70,13 @@ scan::RgbImage SystemSheetSource::acquirePage(QWidget* parent)
 
 QString SystemSheetSource::imageFileName(QWidget* parent)
 {
-    return QFileDialog::getOpenFileName(parent, QStringLiteral("Answer Sheet Image"), QString(),
-                                        QStringLiteral("Images (*.png *.jpg *.jpeg *.tif *.tiff *.bmp);;"
-                                                       "All files (*)"));
+    QFileDialog dialog(parent, QStringLiteral("Answer Sheet Image"), QString(),
+                       QStringLiteral("Images (*.png *.jpg *.jpeg *.tif *.tiff *.bmp);;All files (*)"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    if (execActive(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().front();
 }
 
 std::unique_ptr<QPrinter> SystemSheetSource::printer(QWidget* parent)
@@ -62,7 +85,7 @@ std::unique_ptr<QPrinter> SystemSheetSource::printer(QWidget* parent)
     printer->setPageSize(QPageSize(QPageSize::Legal));
     QPrintDialog dialog(printer.get(), parent);
     dialog.setWindowTitle(QStringLiteral("Print Blank Answer Sheet"));
-    if (dialog.exec() != QDialog::Accepted)
+    if (execActive(dialog) != QDialog::Accepted)
         return nullptr;
     return printer;
 }
