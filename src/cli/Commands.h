@@ -20,6 +20,9 @@ int recordNumberOption(const CliArgs& args, const RecordStore& records);
 void loadPretestCopy(Session& session, const CliArgs& args);
 
 int runInit(const CliArgs& args);
+// Speaks the missing recordings of the session's question bank with espeak-ng, showing
+// progress. Throws olp::Error when they cannot be made.
+void makeRecordings(const Session& session);
 int runList(const CliArgs& args);
 int runScore(const CliArgs& args);
 int runReport(const CliArgs& args);

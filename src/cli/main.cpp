@@ -20,7 +20,7 @@ struct Command
 const std::set<std::string> kValuedOptions = {"home", "mode", "record", "pretest-id"};
 
 const Command kCommands[] = {
-    {"init", olp::cli::runInit, "init   --home DIR"},
+    {"init", olp::cli::runInit, "init   --home DIR [--no-recordings]"},
     {"list", olp::cli::runList, "list   --home DIR --mode pretest|posttest"},
     {"score", olp::cli::runScore, "score  --home DIR --mode pretest|posttest --record N [--pretest-id ID]"},
     {"report", olp::cli::runReport,
