@@ -11,7 +11,7 @@ using olp::test::TempFolder;
 TEST(CliFoundation, InitThenListShowsTheRecordFile)
 {
     TempFolder dir;
-    const auto init = runCli("init --home " + dir.path());
+    const auto init = runCli("init --no-recordings --home " + dir.path());
     ASSERT_EQ(init.exitCode, 0) << init.out;
     EXPECT_TRUE(std::filesystem::exists(dir.file("olppp.ini")));
     EXPECT_TRUE(std::filesystem::exists(dir.file("OLPPPCln.db")));
@@ -51,7 +51,7 @@ TEST(CliFoundation, BadArgumentsExitNonZeroWithAMessage)
 TEST(CliFoundation, OverfullRecordFileIsReportedAndKept)
 {
     TempFolder dir;
-    ASSERT_EQ(runCli("init --home " + dir.path()).exitCode, 0);
+    ASSERT_EQ(runCli("init --no-recordings --home " + dir.path()).exitCode, 0);
     const std::string big(52 * 217, 'x');
     dir.write("OLPPRE.DAT", big);
     const auto r = runCli("list --home " + dir.path());

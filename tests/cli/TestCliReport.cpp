@@ -43,7 +43,7 @@ int count(const std::string& text, const std::string& what)
 TEST(CliReport, WritesThePretestReportAndSummary)
 {
     TempFolder dir;
-    ASSERT_EQ(runCli("init --home " + dir.path()).exitCode, 0);
+    ASSERT_EQ(runCli("init --no-recordings --home " + dir.path()).exitCode, 0);
     RecordFile(dir.file("OLPPRE.DAT")).writeRecord(1, client("Roe, Ann", "555", "1", '2'));
 
     const auto r = runCli("report --home " + dir.path() + " --mode pretest --record 1 --summary");
@@ -65,7 +65,7 @@ TEST(CliReport, WritesThePretestReportAndSummary)
 TEST(CliReport, ComparisonWithThePretestFromTheDatabase)
 {
     TempFolder dir;
-    ASSERT_EQ(runCli("init --home " + dir.path()).exitCode, 0);
+    ASSERT_EQ(runCli("init --no-recordings --home " + dir.path()).exitCode, 0);
     {
         olp::PretestDatabase db;
         db.open(dir.file("OLPPPCln.db"));
@@ -85,7 +85,7 @@ TEST(CliReport, ComparisonWithThePretestFromTheDatabase)
 TEST(CliReport, FailuresExitNonZeroNamingTheCause)
 {
     TempFolder dir;
-    ASSERT_EQ(runCli("init --home " + dir.path()).exitCode, 0);
+    ASSERT_EQ(runCli("init --no-recordings --home " + dir.path()).exitCode, 0);
     RecordFile(dir.file("OLPPRE.DAT")).writeRecord(1, client("Roe, Ann", "555", "1", '2'));
     const std::string base = "report --home " + dir.path() + " --mode pretest ";
 
@@ -111,7 +111,7 @@ TEST(CliReport, FailuresExitNonZeroNamingTheCause)
 TEST(CliReport, PosttestWithoutEitherReportIsRefusedAndWritesNothing)
 {
     TempFolder dir;
-    ASSERT_EQ(runCli("init --home " + dir.path()).exitCode, 0);
+    ASSERT_EQ(runCli("init --no-recordings --home " + dir.path()).exitCode, 0);
     RecordFile(dir.file("OLPPOST.DAT")).writeRecord(1, client("Roe, Ann", "777", "2", '2'));
     const std::string base = "report --home " + dir.path() + " --mode posttest --record 1";
 
@@ -130,7 +130,7 @@ TEST(CliReport, PosttestWithoutEitherReportIsRefusedAndWritesNothing)
 TEST(CliReport, MistypedOptionsAreRefusedBeforeAnythingIsWritten)
 {
     TempFolder dir;
-    ASSERT_EQ(runCli("init --home " + dir.path()).exitCode, 0);
+    ASSERT_EQ(runCli("init --no-recordings --home " + dir.path()).exitCode, 0);
     RecordFile(dir.file("OLPPRE.DAT")).writeRecord(1, client("Roe, Ann", "555", "1", '2'));
     const std::string home = " --home " + dir.path() + " --mode pretest --record 1";
 

@@ -18,7 +18,7 @@ namespace {
 // A program folder with the hand-checked tables of TableModel in place of the sample's.
 void setUpHome(const TempFolder& dir)
 {
-    ASSERT_EQ(runCli("init --home " + dir.path()).exitCode, 0);
+    ASSERT_EQ(runCli("init --no-recordings --home " + dir.path()).exitCode, 0);
     TableModel().writeTo(dir);
 }
 
