@@ -8,6 +8,7 @@ namespace olp::gui {
 
 class ReportOutput;
 class SheetSource;
+class SoundPlayer;
 
 // What every screen receives: the run's session (records, database, settings, flow
 // state), the message seam and the screen opener. Tests build one with recorders.
@@ -28,6 +29,8 @@ public:
     ReportOutput* reportOutput = nullptr;
     // Where answer sheets are scanned, read and printed; null means the system's.
     SheetSource* sheetSource = nullptr;
+    // What plays the recordings of the on-screen test; null means the audio output.
+    SoundPlayer* soundPlayer = nullptr;
 
 private:
     ScreenOpener* m_opener;

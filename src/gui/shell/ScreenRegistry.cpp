@@ -6,6 +6,8 @@
 #include "gui/intake/frmCourtHistory.h"
 #include "gui/kit/AppServices.h"
 #include "gui/kit/ScreenOpener.h"
+#include "gui/onscreen/frmPresentQA.h"
+#include "gui/onscreen/frmSelectLanguage.h"
 #include "gui/reports/frmViewReport.h"
 #include "gui/scan/frmScanSheet.h"
 #include "gui/shell/frmAbout.h"
@@ -27,6 +29,9 @@ void registerScreens(ModalScreenOpener& opener)
     opener.registerScreen(ScreenId::CourtHistory, [](AppServices& s, QWidget* p) { return new frmCourtHistory(s, p); });
     opener.registerScreen(ScreenId::NewEntry, [](AppServices& s, QWidget* p) { return new frmNewEntry(s, p); });
     opener.registerScreen(ScreenId::Verify, [](AppServices& s, QWidget* p) { return new frmVerify(s, p); });
+    opener.registerScreen(ScreenId::SelectLanguage,
+                          [](AppServices& s, QWidget* p) { return new frmSelectLanguage(s, p); });
+    opener.registerScreen(ScreenId::PresentQA, [](AppServices& s, QWidget* p) { return new frmPresentQA(s, p); });
     opener.registerScreen(ScreenId::ViewReport, [](AppServices& s, QWidget* p) { return new frmViewReport(s, p); });
     opener.registerScreen(ScreenId::SupervisorOptions,
                           [](AppServices& s, QWidget* p) { return new frmSupervisorOptions(s, p); });

@@ -1,0 +1,745 @@
+#include "gui/onscreen/frmPresentQA.h"
+
+#include <QEvent>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QTextDocument>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "core/Error.h"
+#include "core/testdef/LanguageTableCheck.h"
+#include "core/testdef/QuestionBank.h"
+#include "core/util/WavFile.h"
+#include "gui/kit/AppServices.h"
+#include "gui/kit/MenuRow.h"
+#include "gui/kit/ScreenHelpers.h"
+#include "gui/kit/SecretCodeGate.h"
+#include "gui/kit/SoundPlayer.h"
+#include "gui/onscreen/QtSoundPlayer.h"
+
+namespace olp::gui {
+
+namespace {
+
+constexpr int kChoices = 5;
+
+// The texts the client reads, in the two languages of the test.
+struct ClientTexts
+{
+    QString caption;
+    QString instructionsFrame;
+    QString questionFrame;
+    QString answerFrame;
+    QString whenReady;
+    QString answering;
+    QString choiceWithSound;
+    QString choiceWithoutSound;
+    QString noteTitle;
+    QString sectionDone;
+    QString testDone;
+};
+
+const ClientTexts& textsFor(bool spanish)
+{
+    static const ClientTexts english{
+        QStringLiteral("Question Presentation"),
+        QStringLiteral("Instructions"),
+        QStringLiteral("Question"),
+        QStringLiteral("Choose Answer"),
+        QStringLiteral("When ready press Enter to continue."),
+        QStringLiteral("Use Up or Down arrow keys to highlight answer, then press Enter. Press F10 to go back to "
+                       "previous question."),
+        QStringLiteral("Press Enter to select this answer. Press Tab or Arrows to hear question again."),
+        QStringLiteral("Press Enter to select this answer."),
+        QStringLiteral("Presentation Note"),
+        QStringLiteral("You have completed this part of the test. Press Enter to continue."),
+        QStringLiteral("You have completed the test. Thank you for your participation.\n\nPress Enter to continue."),
+    };
+    static const ClientTexts spanishTexts{
+        QStringLiteral("Presentación de preguntas"),
+        QStringLiteral("Instrucciones"),
+        QStringLiteral("Pregunta"),
+        QStringLiteral("Escoja su respuesta"),
+        QStringLiteral("Oprima la tecla «Enter» para seguir."),
+        QStringLiteral("Oprima las teclas de flechas Hacia Arriba o Hacia Abajo para iluminar su respuesta. Luego "
+                       "oprima la tecla «Enter». Oprima la tecla «F10» para ver la pregunta anterior."),
+        QStringLiteral("Ilumine la respuesta que usted escoja y luego oprima la tecla «Enter»."),
+        QStringLiteral("Ilumine la respuesta que usted escoja y luego oprima la tecla «Enter»."),
+        QStringLiteral("Nota de Presentación"),
+        QStringLiteral("Usted ha terminado esta parte de la prueba. Oprima la tecla «Enter» para seguir."),
+        QStringLiteral("Usted ha terminado la prueba. Se le agradece su participación.\n\nOprima la tecla «Enter» "
+                       "para terminar."),
+    };
+    return spanish ? spanishTexts : english;
+}
+
+bool isEnter(const QKeyEvent* key)
+{
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+}
+
+bool plain(const QKeyEvent* key)
+{
+    return (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+void setBoxColours(QPlainTextEdit* box, const QColor& background, const QColor& text)
+{
+    QPalette pal = box->palette();
+    pal.setColor(QPalette::Base, background);
+    pal.setColor(QPalette::Text, text);
+    box->setPalette(pal);
+}
+
+void setPixelSize(QWidget* widget, int pixels, bool bold)
+{
+    QFont font = widget->font();
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    widget->setFont(font);
+}
+
+QPlainTextEdit* makeReadingBox(const QString& name, QWidget* parent)
+{
+    auto* box = new QPlainTextEdit(parent);
+    box->setObjectName(name);
+    box->setReadOnly(true);
+    // Read-only, yet it takes the keyboard: the keys of the test are handled on it.
+    box->setTextInteractionFlags(Qt::NoTextInteraction);
+    box->setFocusPolicy(Qt::StrongFocus);
+    box->setContextMenuPolicy(Qt::NoContextMenu);
+    box->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    return box;
+}
+
+} // namespace
+
+frmPresentQA::frmPresentQA(AppServices& services, QWidget* parent)
+    : QDialog(parent), m_services(services), m_language(QString::fromStdString(services.session.flow.language))
+{
+    setObjectName(QStringLiteral("frmPresentQA"));
+    m_spanish = m_language.toUpper() == QStringLiteral("SPANISH");
+    m_status = makeStatusLine(this);
+
+    m_fraInstructions = new CaptionPanel(QString(), this);
+    m_fraInstructions->setObjectName(QStringLiteral("fraInstructions"));
+    m_txtInstructions = makeReadingBox(QStringLiteral("txtInstructions"), m_fraInstructions);
+    setBoxColours(m_txtInstructions, Qt::white, Qt::black);
+    m_fraInstructions->contentLayout()->addWidget(m_txtInstructions);
+
+    m_frQandA = new QWidget(this);
+    m_frQandA->setObjectName(QStringLiteral("frQandA"));
+    m_fraQuestions = new CaptionPanel(QString(), m_frQandA);
+    m_fraQuestions->setObjectName(QStringLiteral("fraQuestions"));
+    m_txtQuestion = makeReadingBox(QStringLiteral("txtQuestion"), m_fraQuestions);
+    m_fraQuestions->contentLayout()->addWidget(m_txtQuestion);
+
+    m_fraAnswer = new CaptionPanel(QString(), m_frQandA);
+    m_fraAnswer->setObjectName(QStringLiteral("fraAnswer"));
+    m_row = new MenuRow(m_status, this);
+    m_row->setSpaceActivates(true);
+    for (int i = 0; i < kChoices; ++i) {
+        QFrame* panel = m_row->addChoice(QString::number(i + 1), QString());
+        auto* text = new QLabel(panel);
+        text->setObjectName(QStringLiteral("txtButtonText%1").arg(i));
+        text->setWordWrap(true);
+        text->setAutoFillBackground(true);
+        text->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        text->setMargin(4);
+        text->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        QPalette pal = text->palette();
+        pal.setColor(QPalette::Window, Qt::white);
+        pal.setColor(QPalette::WindowText, Qt::black);
+        text->setPalette(pal);
+        text->installEventFilter(this);
+        static_cast<QHBoxLayout*>(panel->layout())->addWidget(text, 1);
+        panel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        m_fraAnswer->contentLayout()->addWidget(panel, 1);
+        m_txtButtonText[static_cast<std::size_t>(i)] = text;
+    }
+    connect(m_row, &MenuRow::chosen, this, [this](int index) { SelectChoice(index + 1); });
+    connect(m_row, &MenuRow::highlightChanged, this, &frmPresentQA::ChoiceHighlighted);
+
+    auto* items = new QVBoxLayout(m_frQandA);
+    items->setContentsMargins(0, 0, 0, 0);
+    items->setSpacing(10);
+    items->addWidget(m_fraQuestions, 2);
+    items->addWidget(m_fraAnswer, 3);
+
+    // The instructions lie over the item panels, in the same place.
+    auto* stage = new QGridLayout;
+    stage->addWidget(m_frQandA, 0, 0);
+    stage->addWidget(m_fraInstructions, 0, 0);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 12, 16, 8);
+    layout->addLayout(stage, 1);
+    layout->addSpacing(8);
+    layout->addWidget(m_status);
+
+    std::vector<QWidget*> chain{m_txtInstructions, m_txtQuestion};
+    for (int i = 0; i < kChoices; ++i)
+        chain.push_back(m_row->cmdMenuChoice(i));
+    setTabOrderChain(chain);
+    m_txtInstructions->installEventFilter(this);
+    m_txtQuestion->installEventFilter(this);
+
+    auto* back = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(back, &QShortcut::activated, this, &frmPresentQA::GoBack);
+    auto* abort = new QShortcut(QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_F10), this);
+    connect(abort, &QShortcut::activated, this, &frmPresentQA::AbortTest);
+
+    ApplyLanguageTexts();
+    m_fraInstructions->hide();
+    // The client sees nothing else of the program while the test runs.
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        resize(screen->availableGeometry().size());
+    setWindowState(windowState() | Qt::WindowMaximized);
+    ScaleType();
+}
+
+frmPresentQA::~frmPresentQA()
+{
+    // Hiding moves the focus; nothing may report to this screen while it is destroyed.
+    m_row->disconnect(this);
+    for (int i = 0; i < kChoices; ++i)
+        m_row->cmdMenuChoice(i)->removeEventFilter(m_row);
+    for (QObject* watched : std::initializer_list<QObject*>{m_txtInstructions, m_txtQuestion})
+        watched->removeEventFilter(this);
+    for (QLabel* text : m_txtButtonText)
+        text->removeEventFilter(this);
+    if (m_player) {
+        m_player->disconnect(this);
+        m_player->stop();
+    }
+}
+
+void frmPresentQA::setLanguage(const QString& language)
+{
+    if (m_loaded)
+        return;
+    m_language = language;
+    m_spanish = m_language.toUpper() == QStringLiteral("SPANISH");
+    ApplyLanguageTexts();
+}
+
+void frmPresentQA::ApplyLanguageTexts()
+{
+    const ClientTexts& texts = textsFor(m_spanish);
+    setWindowTitle(texts.caption);
+    m_fraInstructions->setCaption(texts.instructionsFrame);
+    m_fraQuestions->setCaption(texts.questionFrame);
+    m_fraAnswer->setCaption(texts.answerFrame);
+}
+
+QString frmPresentQA::AnsweringHelp() const
+{
+    return textsFor(m_spanish).answering;
+}
+
+int frmPresentQA::itemOnDisplay() const
+{
+    return m_cursor && m_cursor->hasRow() ? m_cursor->current().ID : 0;
+}
+
+int frmPresentQA::answerOf(int item) const
+{
+    return item >= 1 && item <= TestSpec::kItemCount ? m_answers[static_cast<std::size_t>(item)] : 0;
+}
+
+void frmPresentQA::LoadForm()
+{
+    m_loaded = true;
+    const auto& paths = m_services.session.paths;
+    try {
+        m_cursor = std::make_unique<ItemCursor>(paths.questionBank, m_language.toStdString());
+        const std::string problem = languageTableProblem(*m_cursor);
+        if (!problem.empty())
+            throw Error(problem);
+    } catch (const Error& e) {
+        m_cursor.reset();
+        m_loadError = QString::fromStdString(e.text());
+        return;
+    }
+
+    m_player = m_services.soundPlayer;
+    if (!m_player) {
+        m_ownPlayer = std::make_unique<QtSoundPlayer>();
+        m_player = m_ownPlayer.get();
+    }
+    m_soundAvailable = m_player->hasOutput();
+    connect(m_player, &SoundPlayer::failed, this, &frmPresentQA::SoundFailed);
+    m_soundFolder = soundFolder(paths.soundFolder, m_language.toStdString());
+    m_instructions = BuildInstructions(m_language.toStdString());
+    if (m_soundAvailable)
+        CheckRecordings();
+
+    const ClientTexts& texts = textsFor(m_spanish);
+    for (int i = 0; i < kChoices; ++i)
+        m_row->setHelpText(i, m_soundAvailable ? texts.choiceWithSound : texts.choiceWithoutSound);
+
+    GetNextQuestion();
+    m_answers.fill(0);
+    m_fraInstructions->show();
+    m_instructionsShowing = true;
+    ShowItemPanels(false);
+}
+
+// Recordings that are there but cannot be played are found before the client starts:
+// staff hear of them once, and their texts are shown without sound.
+void frmPresentQA::CheckRecordings()
+{
+    std::vector<std::string> files;
+    for (int t = 0; t < 5; ++t)
+        files.push_back(instructionSoundFile(m_soundFolder, t));
+    for (m_cursor->moveFirst(); !m_cursor->atEnd(); m_cursor->moveNext()) {
+        const QuestionItem& item = m_cursor->current();
+        files.push_back(itemSoundFile(m_soundFolder, item));
+        for (int n = 1; n <= item.choiceCount(); ++n)
+            files.push_back(choiceSoundFile(m_soundFolder, item, n));
+    }
+    m_cursor->moveFirst();
+    std::sort(files.begin(), files.end());
+    files.erase(std::unique(files.begin(), files.end()), files.end());
+
+    QStringList bad;
+    for (const auto& file : files) {
+        const QString path = QString::fromStdString(file);
+        if (!QFileInfo::exists(path))
+            continue; // a missing recording is simply not heard
+        const std::string problem = wavProblem(file);
+        if (problem.empty())
+            continue;
+        m_unplayable.insert(path);
+        if (bad.size() < 5)
+            bad << QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), QString::fromStdString(problem));
+    }
+    if (m_unplayable.isEmpty())
+        return;
+    m_services.messages.show(
+        this, QStringLiteral("Sound Error"),
+        QStringLiteral("%1 recordings in %2 cannot be played, so their texts will be shown without sound:\n%3%4\n\n"
+                       "Replace these files with valid WAV recordings when the test is over.")
+            .arg(m_unplayable.size())
+            .arg(QString::fromStdString(m_soundFolder), bad.join(QLatin1Char('\n')),
+                 m_unplayable.size() > bad.size() ? QStringLiteral("\n...") : QString()),
+        MsgIcon::Warning);
+}
+
+void frmPresentQA::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_loaded)
+        return;
+    LoadForm();
+    if (!m_loadError.isEmpty()) {
+        // Reported once the screen runs, then it closes as an abort would: nothing stored.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_services.messages.show(
+                    this, windowTitle(),
+                    QStringLiteral("The test cannot be presented.\n%1\n\nNo answers were stored.").arg(m_loadError),
+                    MsgIcon::Critical);
+                EndWithoutStoring();
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    ActivateForm();
+}
+
+void frmPresentQA::ActivateForm()
+{
+    ApplyLanguageTexts();
+    m_row->ResetMenuHighlights();
+    TestInstructions(0);
+    PlaySound(instructionSoundFile(m_soundFolder, 0));
+    m_generalInstructions = true;
+}
+
+void frmPresentQA::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    ScaleType();
+}
+
+// The type grows with the window: large enough to read at arm's length on any screen
+// from 1024x768 up.
+void frmPresentQA::ScaleType()
+{
+    const int size = std::clamp(std::min(height() / 28, width() / 40), 16, 44);
+    if (size == m_typeSize)
+        return;
+    m_typeSize = size;
+    setPixelSize(m_txtQuestion, size, false);
+    for (int i = 0; i < kChoices; ++i) {
+        auto* button = m_row->cmdMenuChoice(i);
+        setPixelSize(button, size, button->font().bold());
+        button->setFixedWidth(size * 3);
+        button->setMinimumHeight(size * 2);
+        setPixelSize(m_txtButtonText[static_cast<std::size_t>(i)], size,
+                     m_txtButtonText[static_cast<std::size_t>(i)]->font().bold());
+    }
+    for (CaptionPanel* frame : {m_fraInstructions, m_fraQuestions, m_fraAnswer})
+        setPixelSize(frame->captionLabel(), size * 3 / 4, frame->isHighlighted());
+    setPixelSize(m_status, size * 3 / 4, false);
+    m_status->setMinimumHeight(QFontMetrics(m_status->font()).height() * 2 + 12);
+    FitInstructions();
+}
+
+// The instruction text in the largest type that shows it whole, so nothing needs scrolling.
+void frmPresentQA::FitInstructions()
+{
+    const QString text = m_txtInstructions->toPlainText();
+    const int available = m_txtInstructions->viewport()->height() - 8;
+    const int width = m_txtInstructions->viewport()->width() - 8;
+    int low = 14;
+    int high = std::max(low, m_typeSize);
+    if (!text.isEmpty() && available > 0 && width > 0) {
+        QTextDocument probe;
+        probe.setPlainText(text);
+        probe.setTextWidth(width);
+        QFont font = m_txtInstructions->font();
+        while (low < high) {
+            const int mid = (low + high + 1) / 2;
+            font.setPixelSize(mid);
+            probe.setDefaultFont(font);
+            if (probe.size().height() <= available)
+                low = mid;
+            else
+                high = mid - 1;
+        }
+    } else {
+        low = high;
+    }
+    setPixelSize(m_txtInstructions, low, false);
+}
+
+void frmPresentQA::TestInstructions(int Section)
+{
+    if (Section < 0 || Section > 4)
+        return;
+    m_status->setText(QStringLiteral("Read the instructions carefully, press the Enter key when done."));
+    m_txtInstructions->clear();
+    ShowItemPanels(false);
+    m_fraInstructions->show();
+    m_instructionsShowing = true;
+    m_txtInstructions->setPlainText(QString::fromStdString(m_instructions.text[static_cast<std::size_t>(Section)])
+                                        .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    FitInstructions();
+    m_txtInstructions->setFocus(Qt::OtherFocusReason);
+    if (!m_txtInstructions->hasFocus())
+        InstructionsFocused(); // the window is not active; the focus comes with it
+}
+
+void frmPresentQA::InstructionsFocused()
+{
+    m_status->setText(textsFor(m_spanish).whenReady);
+    m_row->ResetMenuHighlights();
+}
+
+void frmPresentQA::InstructionsDone()
+{
+    m_fraInstructions->hide();
+    m_instructionsShowing = false;
+    ShowItemPanels(true);
+    if (m_generalInstructions) {
+        m_generalInstructions = false;
+        TestInstructions(1);
+        PlaySound(instructionSoundFile(m_soundFolder, 1));
+        return;
+    }
+    m_status->setText(AnsweringHelp());
+    FocusQuestion();
+}
+
+void frmPresentQA::ShowItemPanels(bool on)
+{
+    m_frQandA->setVisible(on);
+}
+
+void frmPresentQA::GetNextQuestion()
+{
+    if (!m_cursor || m_ended)
+        return;
+    if (m_firstItem) {
+        m_counter = 1;
+        m_firstItem = false;
+    } else {
+        ++m_counter;
+    }
+    if (m_counter >= TestSpec::kItemCount + 1 && !m_goingBack) {
+        FinishTest();
+        return;
+    }
+    if (!m_instructionsShowing)
+        ShowItemPanels(true);
+    if (m_counter > 1) {
+        m_cursor->moveNext();
+        if (!m_cursor->hasRow()) // the table was checked on loading; never past its end
+            return;
+        m_counter = m_cursor->current().ID;
+    }
+    if (!m_goingBack) {
+        for (int section = 2; section <= TestSpec::kSectionCount; ++section) {
+            if (m_counter == TestSpec::firstItemOfSection(section)) {
+                TestInstructions(section);
+                PlaySound(instructionSoundFile(m_soundFolder, section));
+            }
+        }
+    }
+
+    const QuestionItem& item = m_cursor->current();
+    m_txtQuestion->setPlainText(QString::number(item.ID) + QStringLiteral(". ") +
+                                QString::fromStdString(item.TestQuestion));
+    m_questionSound = itemSoundFile(m_soundFolder, item);
+    for (int n = 1; n <= kChoices; ++n) {
+        const std::string answer = item.answer(n);
+        const bool present = n <= 2 || !answer.empty();
+        m_row->sspMenuChoice(n - 1)->setVisible(present);
+        m_txtButtonText[static_cast<std::size_t>(n - 1)]->setText(QString::fromStdString(answer));
+        m_choiceSounds[static_cast<std::size_t>(n - 1)] = present ? choiceSoundFile(m_soundFolder, item, n) : "";
+    }
+    m_txtQuestion->moveCursor(QTextCursor::Start);
+}
+
+void frmPresentQA::FocusQuestion()
+{
+    if (m_txtQuestion->hasFocus() || !isActiveWindow())
+        QuestionFocused();
+    m_txtQuestion->setFocus(Qt::OtherFocusReason);
+}
+
+void frmPresentQA::QuestionFocused()
+{
+    if (m_instructionsShowing) {
+        m_txtInstructions->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    m_row->ResetMenuHighlights();
+    SetQuestionColours(true);
+    m_status->setText(AnsweringHelp());
+    PlaySound(m_questionSound);
+}
+
+void frmPresentQA::SetQuestionColours(bool focused)
+{
+    if (focused)
+        setBoxColours(m_txtQuestion, kHighlightColor, Qt::black);
+    else
+        setBoxColours(m_txtQuestion, kPlainColor, Qt::white);
+}
+
+void frmPresentQA::ChoiceHighlighted(int index)
+{
+    for (int i = 0; i < kChoices; ++i) {
+        QLabel* text = m_txtButtonText[static_cast<std::size_t>(i)];
+        QFont font = text->font();
+        if (font.bold() != (i == index)) {
+            font.setBold(i == index);
+            text->setFont(font);
+        }
+    }
+    if (index >= 0 && index < kChoices)
+        PlaySound(m_choiceSounds[static_cast<std::size_t>(index)]);
+}
+
+void frmPresentQA::SelectChoice(int choice)
+{
+    if (m_instructionsShowing || m_ended || !m_cursor || !m_cursor->hasRow())
+        return;
+    if (choice < 1 || choice > kChoices || m_row->sspMenuChoice(choice - 1)->isHidden())
+        return;
+    const ClientTexts& texts = textsFor(m_spanish);
+    const int id = m_cursor->current().ID;
+    if (id >= 1 && id <= TestSpec::kItemCount)
+        m_answers[static_cast<std::size_t>(id)] = choice;
+
+    if (id == TestSpec::lastItemOfSection(1) || id == TestSpec::lastItemOfSection(2) ||
+        id == TestSpec::lastItemOfSection(3)) {
+        if (m_player)
+            m_player->stop();
+        ShowItemPanels(false);
+        m_services.messages.show(this, texts.noteTitle, texts.sectionDone, MsgIcon::Information);
+        ShowItemPanels(true);
+    } else if (id == TestSpec::kItemCount) {
+        if (m_player)
+            m_player->stop();
+        ShowItemPanels(false);
+        m_status->clear();
+        m_services.messages.show(this, texts.noteTitle, texts.testDone, MsgIcon::Information);
+    }
+    GetNextQuestion();
+    if (!m_ended && !m_instructionsShowing)
+        FocusQuestion();
+}
+
+void frmPresentQA::GoBack()
+{
+    if (m_instructionsShowing || m_ended || !m_cursor)
+        return;
+    if (m_counter <= 1 || m_cursor->position() <= 0) {
+        m_services.messages.beep();
+        if (!m_cursor->hasRow())
+            m_cursor->moveFirst();
+        return;
+    }
+    m_cursor->movePrevious();
+    m_cursor->movePrevious();
+    m_goingBack = true;
+    GetNextQuestion();
+    m_goingBack = false;
+    FocusQuestion();
+}
+
+void frmPresentQA::AbortTest()
+{
+    if (m_ended)
+        return;
+    EndWithoutStoring();
+}
+
+void frmPresentQA::EndWithoutStoring()
+{
+    m_ended = true;
+    if (m_player)
+        m_player->stop();
+    auto& session = m_services.session;
+    if (!session.records.EditMode) {
+        session.records.ClearCurrentRecord();
+        session.records.setCurrentRecord(1);
+    }
+    session.flow.continueFlag = false;
+    done(QDialog::Rejected);
+}
+
+void frmPresentQA::FinishTest()
+{
+    ShowItemPanels(false);
+    m_ended = true;
+    for (;;) {
+        if (SaveResponses()) {
+            m_services.session.flow.continueFlag = true;
+            done(QDialog::Accepted);
+            return;
+        }
+        // The client's answers are worth another try; only staff may give them up.
+        const MsgAnswer answer = m_services.messages.show(
+            this, windowTitle(),
+            QStringLiteral("Ask the testing supervisor for help.\n\nOK tries to save the answers again. Cancel "
+                           "ends the test without storing them; it asks for the secret code."),
+            MsgIcon::Question, MsgButtons::OkCancel);
+        if (answer == MsgAnswer::Cancel && secretCodeGate(m_services, this)) {
+            EndWithoutStoring();
+            return;
+        }
+    }
+}
+
+bool frmPresentQA::SaveResponses()
+{
+    std::string responses(TestSpec::kItemCount, '0');
+    for (int item = 1; item <= TestSpec::kItemCount; ++item)
+        responses[static_cast<std::size_t>(item - 1)] =
+            static_cast<char>('0' + m_answers[static_cast<std::size_t>(item)] % 10);
+
+    RecordStore& store = m_services.session.records;
+    ClientRecord& record = store.current();
+    const auto before = record.Responses;
+    record.Responses = responses;
+    try {
+        store.SaveClientRecord(store.currentRecord());
+        if (!store.EditMode)
+            store.CommitNewRecord();
+        return true;
+    } catch (const std::exception& e) {
+        record.Responses = before;
+        const Error* error = dynamic_cast<const Error*>(&e);
+        m_services.messages.show(this, windowTitle(),
+                                 QStringLiteral("The answers could not be saved.\n%1")
+                                     .arg(QString::fromStdString(error ? error->text() : std::string(e.what()))),
+                                 MsgIcon::Critical);
+        return false;
+    }
+}
+
+void frmPresentQA::PlaySound(const std::string& path)
+{
+    if (!m_soundAvailable || !m_player || path.empty())
+        return;
+    m_player->stop();
+    const QString file = QString::fromStdString(path);
+    if (m_unplayable.contains(file) || !QFileInfo::exists(file))
+        return;
+    m_lastPlayed = file;
+    m_player->play(file);
+}
+
+void frmPresentQA::SoundFailed(int number, const QString& description)
+{
+    // Each file fails once: afterwards its text is shown without sound.
+    if (m_player)
+        m_player->stop();
+    if (!m_lastPlayed.isEmpty())
+        m_unplayable.insert(m_lastPlayed);
+    m_services.messages.show(this, QStringLiteral("Sound Error"),
+                             QStringLiteral("Error %1:%2").arg(number).arg(description), MsgIcon::Critical);
+}
+
+void frmPresentQA::reject()
+{
+    // Neither Escape nor the window's close button ends the test.
+}
+
+bool frmPresentQA::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (watched == m_txtInstructions) {
+        if (type == QEvent::FocusIn) {
+            InstructionsFocused();
+        } else if (type == QEvent::Resize) {
+            FitInstructions();
+        } else if (type == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if ((isEnter(key) || key->key() == Qt::Key_Tab) && plain(key) && !key->isAutoRepeat())
+                InstructionsDone();
+            return true;
+        }
+    } else if (watched == m_txtQuestion) {
+        if (type == QEvent::FocusIn) {
+            QuestionFocused();
+        } else if (type == QEvent::FocusOut) {
+            SetQuestionColours(false);
+        } else if (type == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (plain(key) && key->key() == Qt::Key_Down)
+                m_row->setFocusTo(0);
+            else if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+                moveFocusInTabOrder(m_txtQuestion, key->key() == Qt::Key_Tab);
+            return true;
+        }
+    } else if (type == QEvent::MouseButtonPress) {
+        for (int i = 0; i < kChoices; ++i) {
+            if (watched == m_txtButtonText[static_cast<std::size_t>(i)]) {
+                SelectChoice(i + 1);
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace olp::gui

@@ -1,0 +1,124 @@
+#pragma once
+
+#include <QDialog>
+#include <QSet>
+#include <QString>
+#include <array>
+#include <memory>
+
+#include "core/testdef/TestDefinition.h"
+
+class QLabel;
+class QPlainTextEdit;
+
+namespace olp {
+class ItemCursor;
+}
+
+namespace olp::gui {
+
+class AppServices;
+class CaptionPanel;
+class MenuRow;
+class SoundPlayer;
+
+// "Question Presentation": the client takes the test on screen, in the session's test
+// language, hearing every text. Instructions come before the first item and before
+// each section; each item shows its question and its choices, the client highlights
+// one with the arrow keys and presses Enter. F10 goes back one item, Alt+Shift+F10
+// aborts. After item 147 the answers are saved as the current record's responses and
+// the record is counted; an abort or a bank that cannot be presented stores nothing.
+// The client cannot close the window: only finishing or aborting ends it.
+class frmPresentQA : public QDialog
+{
+    Q_OBJECT
+
+public:
+    frmPresentQA(AppServices& services, QWidget* parent = nullptr);
+    ~frmPresentQA() override;
+
+    // The language table presented; taken from the session, changeable until shown.
+    const QString& Language() const { return m_language; }
+    void setLanguage(const QString& language);
+
+    // Shows the instructions of a section (0 general, 1-4 sections 1-4).
+    void TestInstructions(int Section);
+    // Shows the next item, or finishes the test after the last one.
+    void GetNextQuestion();
+
+    // The item on display (the current row's ID), 0 when none.
+    int itemOnDisplay() const;
+    // The answer held for item 1-147 (0: none yet).
+    int answerOf(int item) const;
+    bool soundAvailable() const { return m_soundAvailable; }
+
+    // Escape and the close button do nothing: the client finishes or staff abort.
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void LoadForm();
+    void ActivateForm();
+    void CheckRecordings();
+    void InstructionsFocused();
+    void InstructionsDone();
+    void QuestionFocused();
+    void FocusQuestion();
+    void ChoiceHighlighted(int index);
+    void SelectChoice(int choice);
+    void GoBack();
+    void AbortTest();
+    void FinishTest();
+    bool SaveResponses();
+    void EndWithoutStoring();
+    void PlaySound(const std::string& path);
+    void SoundFailed(int number, const QString& description);
+    void ShowItemPanels(bool on);
+    void SetQuestionColours(bool focused);
+    void ScaleType();
+    void FitInstructions();
+    void ApplyLanguageTexts();
+    QString AnsweringHelp() const;
+
+    AppServices& m_services;
+    QString m_language;
+    bool m_spanish = false;
+    Instructions m_instructions;
+    std::unique_ptr<ItemCursor> m_cursor;
+    std::unique_ptr<SoundPlayer> m_ownPlayer;
+    SoundPlayer* m_player = nullptr;
+    std::string m_soundFolder;
+    QSet<QString> m_unplayable;
+    QString m_lastPlayed;
+    QString m_loadError;
+
+    int m_counter = 0;
+    std::array<int, TestSpec::kItemCount + 1> m_answers{};
+    std::string m_questionSound;
+    std::array<std::string, 5> m_choiceSounds;
+
+    bool m_loaded = false;
+    bool m_soundAvailable = false;
+    bool m_generalInstructions = false;
+    bool m_firstItem = true;
+    bool m_goingBack = false;
+    bool m_instructionsShowing = false;
+    bool m_ended = false;
+
+    CaptionPanel* m_fraInstructions;
+    QPlainTextEdit* m_txtInstructions;
+    QWidget* m_frQandA;
+    CaptionPanel* m_fraQuestions;
+    QPlainTextEdit* m_txtQuestion;
+    CaptionPanel* m_fraAnswer;
+    MenuRow* m_row;
+    std::array<QLabel*, 5> m_txtButtonText{};
+    QLabel* m_status;
+    int m_typeSize = 0;
+};
+
+} // namespace olp::gui
