@@ -24,7 +24,7 @@ olp::ClientRecord randomPretest(std::mt19937& rng, int n)
     r.TotalArrests = std::to_string(n % 9);
     r.DomesticArrests = std::to_string(n % 3);
     std::string answers;
-    for (int item = 1; item <= olp::TestSpec::kItemCount; ++item)
+    for (int item = 1; item <= olp::kItemCount; ++item)
         answers += static_cast<char>('0' + rng() % (olp::TestSpec::choiceCountOfItem(item) + 1));
     r.Responses = answers;
     r.NameDeleted = "0";

@@ -19,16 +19,17 @@ int runReport(const CliArgs& args)
     options.postReport = args.has("post-report");
     options.sumPage = args.has("summary");
     options.comparison = args.has("comparison");
-    const int administration = administrationOf(session->records.current(), session->records.currentRecord());
+    const Administration administration =
+        administrationOf(session->records.current(), session->records.currentRecord());
     // The screens offer the comparison only for a posttest; a pretest has no second
     // column to compare.
-    if (options.comparison && administration != kPosttest)
+    if (options.comparison && administration != Administration::Posttest)
         throw Error("The comparison report needs a posttest record; record " +
                         std::to_string(session->records.currentRecord()) + " is a pretest.",
                     "--comparison");
     // The screens refuse a posttest run that asks for neither report (a summary alone
     // included), so nothing is written for it here either.
-    if (administration == kPosttest && !options.postReport && !options.comparison)
+    if (administration == Administration::Posttest && !options.postReport && !options.comparison)
         throw Error("At least one of the report options must be checked before continuing: give --post-report or "
                     "--comparison for posttest record " +
                         std::to_string(session->records.currentRecord()) + ".",

@@ -46,10 +46,10 @@ int runScore(const CliArgs& args)
     // The tables are read before the record is touched, so a broken table file changes nothing.
     const ScoringTables tables = LoadScoringTables(session->paths.home);
     ScoringState state;
-    const int administration = scoreCurrentRecord(state, tables, session->records);
-    for (int s = 1; s <= kScaleCount; ++s)
-        std::cout << s << ' ' << state.rawPoints[s][administration] << ' ' << state.percentile[s][administration] << ' '
-                  << state.omittedCount[s] << '\n';
+    const Administration administration = scoreCurrentRecord(state, tables, session->records);
+    for (Scale s : kAllScales)
+        std::cout << number(s) << ' ' << state.rawPoints[s][administration] << ' '
+                  << state.percentile[s][administration] << ' ' << state.omittedCount[s] << '\n';
     return 0;
 }
 

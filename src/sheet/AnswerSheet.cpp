@@ -195,7 +195,7 @@ void drawAnswerRows(QPainter& painter, const std::vector<scan::ScanItem>& items)
                              "2 = Sometimes, 3 = Often, 4 = Very Often.   Items 122-131: Y = Yes, N = No.   "
                              "Items 132-147: the number of your answer."),
               10, Qt::AlignLeft | Qt::AlignBottom);
-    for (int item = 1; item <= TestSpec::kItemCount; ++item) {
+    for (int item = 1; item <= kItemCount; ++item) {
         const auto squares = squaresOf(items, kAnswerFirst + item - 1);
         drawLabel(painter, QRectF(squares.front().x() - 40, squares.front().y() - 3, 34, 20), QString::number(item), 11,
                   Qt::AlignRight | Qt::AlignVCenter, true);

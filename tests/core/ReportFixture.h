@@ -66,29 +66,31 @@ struct ReportFixture
         copyFixtures(home.path());
         tables = LoadScoringTables(home.path());
         codes.LoadCodeTables();
-        state.demographic = {"", "DOE, JOHN", "123-45-6789", "35", "1", "2", "5", "3", "03/14/2024", "1"};
-        state.court = {"", "17", "3", "N", "1", "0", "2"};
+        state.demographic = {"DOE, JOHN", "123-45-6789", "35", "1", "2", "5", "3", "03/14/2024", "1"};
+        state.court = {"17", "3", "N", "1", "0", "2"};
         for (int item = 1; item <= 147; ++item)
-            for (int a = 1; a <= 2; ++a)
+            for (Administration a : kBothAdministrations)
                 state.Answers[item][a] = item <= 88 ? 2 : item <= 121 ? 1 : item <= 131 ? 2 : 1;
-        setPercentiles(1, {0, 20, 45, 60, 75, 92, 30});
+        setPercentiles(Administration::Pretest, {0, 20, 45, 60, 75, 92, 30});
     }
 
     // Percentiles of scales 1-6 (index 0 unused) for one administration.
-    void setPercentiles(int administration, std::array<int, 7> values)
+    void setPercentiles(Administration administration, std::array<int, 7> values)
     {
-        for (int s = 1; s <= 6; ++s)
-            state.percentile[s][administration] = static_cast<std::int16_t>(values[s]);
+        for (Scale s : kAllScales)
+            state.percentile[s][administration] =
+                static_cast<std::int16_t>(values[static_cast<std::size_t>(number(s))]);
     }
 
-    ReportContext context(int administration = 1, int record = 3)
+    ReportContext context(Administration administration = Administration::Pretest, int record = 3)
     {
         return ReportContext{state, tables, codes, home.path(), administration, record};
     }
 
     // Runs `write` on fresh blocks with the line counter at `lines` and returns the
     // lines it wrote.
-    std::vector<std::string> run(const std::function<void(TestReport&)>& write, int administration = 1, int lines = 10)
+    std::vector<std::string> run(const std::function<void(TestReport&)>& write,
+                                 Administration administration = Administration::Pretest, int lines = 10)
     {
         out = ReportText{};
         out.lines = lines;

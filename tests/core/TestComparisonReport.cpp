@@ -88,15 +88,15 @@ TEST(ComparisonReport, SignificantItemComparisonsSideBySide)
     ReportFixture f;
     auto& t = f.tables;
     // The first Alcohol comparison item in the pretest only, the second in both.
-    f.state.ItemPoints[t.comparisonItems[1]][1] = 1;
-    f.state.ItemPoints[t.comparisonItems[2]][1] = 2;
-    f.state.ItemPoints[t.comparisonItems[2]][2] = 1;
+    f.state.ItemPoints[t.comparisonItems[1]][Administration::Pretest] = 1;
+    f.state.ItemPoints[t.comparisonItems[2]][Administration::Pretest] = 2;
+    f.state.ItemPoints[t.comparisonItems[2]][Administration::Posttest] = 1;
     const auto lines = f.run(
         [](TestReport& r) {
             ComparisonReport c(r);
             c.SignificantItemComparisons();
         },
-        2, 10);
+        Administration::Posttest, 10);
     auto row = [](const std::string& pre, const std::string& post) {
         std::string r = sp(17) + pre;
         return post.empty() ? r : r + sp(48 - static_cast<int>(r.size())) + post;

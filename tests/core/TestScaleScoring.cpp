@@ -54,13 +54,13 @@ struct Court
     std::string first, total, domestic, alcohol, drug, assault;
 };
 
-ScoringState stateOf(const std::string& answers, int a = kPretest, const Court& court = {}, std::string sex = "1",
-                     std::string race = "1")
+ScoringState stateOf(const std::string& answers, Administration a = Administration::Pretest, const Court& court = {},
+                     std::string sex = "1", std::string race = "1")
 {
     ScoringState s;
     for (int i = 1; i <= 147; ++i)
         s.Answers[i][a] = static_cast<std::int16_t>(answers[i - 1] - '0');
-    s.court = {"", court.first, court.total, court.domestic, court.alcohol, court.drug, court.assault};
+    s.court = {court.first, court.total, court.domestic, court.alcohol, court.drug, court.assault};
     s.demographic[4] = std::move(sex);
     s.demographic[5] = std::move(race);
     return s;
@@ -70,12 +70,12 @@ ScoringState stateOf(const std::string& answers, int a = kPretest, const Court& 
 // deviant answers (no caps) and no key-item points.
 ScoringState convertible(std::array<int, 7> raw, const Court& court = {})
 {
-    ScoringState s = stateOf(responses(), kPretest, court);
-    for (int k = 1; k <= 6; ++k) {
-        s.rawPoints[k][kPretest] = static_cast<std::int16_t>(raw[k]);
+    ScoringState s = stateOf(responses(), Administration::Pretest, court);
+    for (Scale k : kAllScales) {
+        s.rawPoints[k][Administration::Pretest] = static_cast<std::int16_t>(raw[number(k)]);
         s.deviantCount[k] = 3;
     }
-    s.deviantCount[kStressCoping] = 9;
+    s.deviantCount[Scale::StressCoping] = 9;
     return s;
 }
 
@@ -85,18 +85,18 @@ TEST(ScaleScoring, AllUnansweredScalesGetTheNinetyNineMarker)
 {
     const auto tables = tablesOf(TableModel());
     ScoringState s = stateOf(std::string(147, '0'));
-    ScoreAdministration(s, tables, kPretest);
-    EXPECT_EQ(s.omittedCount, (std::array<std::int16_t, 7>{0, 10, 13, 12, 16, 18, 30}));
-    EXPECT_EQ(s.rawPoints[kStressCoping][kPretest], 15); // (15 x 60) / 60
-    EXPECT_EQ(s.rawPoints[kTruthfulness][kPretest], 0);
+    ScoreAdministration(s, tables, Administration::Pretest);
+    EXPECT_EQ(s.omittedCount, (PerScale<std::int16_t>{10, 13, 12, 16, 18, 30}));
+    EXPECT_EQ(s.rawPoints[Scale::StressCoping][Administration::Pretest], 15); // (15 x 60) / 60
+    EXPECT_EQ(s.rawPoints[Scale::Truthfulness][Administration::Pretest], 0);
 
-    ConvertPercentiles(s, tables, kPretest);
-    for (int k = 1; k <= 6; ++k)
-        EXPECT_EQ(s.percentile[k][kPretest], 99) << k;
+    ConvertPercentiles(s, tables, Administration::Pretest);
+    for (Scale k : kAllScales)
+        EXPECT_EQ(s.percentile[k][Administration::Pretest], 99) << number(k);
     // Truthfulness at 95 or more adds column 10 to every other scale and ends at once.
-    EXPECT_EQ(s.rawPoints[kStressCoping][kPretest], 25);
-    EXPECT_EQ(s.rawPoints[kControl][kPretest], 10);
-    EXPECT_EQ(s.percentileFromDistribution[kAlcohol], 0);
+    EXPECT_EQ(s.rawPoints[Scale::StressCoping][Administration::Pretest], 25);
+    EXPECT_EQ(s.rawPoints[Scale::Control][Administration::Pretest], 10);
+    EXPECT_EQ(s.percentileFromDistribution[Scale::Alcohol], 0);
 }
 
 TEST(ScaleScoring, EightyFourTrueAnswersMakeTruthfulnessInvalid)
@@ -107,16 +107,16 @@ TEST(ScaleScoring, EightyFourTrueAnswersMakeTruthfulnessInvalid)
         for (int i = 1; i <= trueAnswers; ++i)
             r[i - 1] = '1';
         ScoringState s = stateOf(r);
-        ScoreAdministration(s, tables, kPretest);
-        ConvertPercentiles(s, tables, kPretest);
+        ScoreAdministration(s, tables, Administration::Pretest);
+        ConvertPercentiles(s, tables, Administration::Pretest);
         if (trueAnswers <= 83) {
-            EXPECT_EQ(s.rawPoints[kTruthfulness][kPretest], 10);
-            EXPECT_EQ(s.percentile[kTruthfulness][kPretest], 10);
-            EXPECT_LT(s.percentile[kControl][kPretest], 99);
+            EXPECT_EQ(s.rawPoints[Scale::Truthfulness][Administration::Pretest], 10);
+            EXPECT_EQ(s.percentile[Scale::Truthfulness][Administration::Pretest], 10);
+            EXPECT_LT(s.percentile[Scale::Control][Administration::Pretest], 99);
         } else {
-            EXPECT_EQ(s.rawPoints[kTruthfulness][kPretest], 99) << trueAnswers;
-            for (int k = 1; k <= 6; ++k)
-                EXPECT_EQ(s.percentile[k][kPretest], 99) << trueAnswers << " scale " << k;
+            EXPECT_EQ(s.rawPoints[Scale::Truthfulness][Administration::Pretest], 99) << trueAnswers;
+            for (Scale k : kAllScales)
+                EXPECT_EQ(s.percentile[k][Administration::Pretest], 99) << trueAnswers << " scale " << number(k);
         }
     }
 }
@@ -131,19 +131,21 @@ TEST(ScaleScoring, PosttestTruthfulnessIsLimitedByTheCarriedScore)
 
     const struct
     {
-        int trueCount, falseCount, carried, administration, expected;
+        int trueCount, falseCount, carried;
+        Administration administration;
+        int expected;
     } cases[] = {
-        {1, 1, 5, kPosttest, 6},   // raw 10, excess 5
-        {1, 3, 5, kPosttest, 6},   // raw 12, excess 7
-        {1, 4, 5, kPosttest, 8},   // raw 13, excess 8
-        {2, 1, 5, kPosttest, 8},   // raw 19, excess 14
-        {2, 2, 5, kPosttest, 10},  // raw 20, excess 15
-        {7, 2, 1, kPosttest, 6},   // raw 65, excess 64
-        {7, 3, 1, kPosttest, 66},  // raw 66, excess 65: left alone
-        {0, 5, 5, kPosttest, 5},   // raw 5, not above the carried score
-        {0, 3, 5, kPosttest, 3},   // raw 3
-        {2, 2, 5, kPretest, 20},   // a pretest is never limited
-        {1, 1, -9, kPosttest, -4}, // a negative carried score limits too: excess 19
+        {1, 1, 5, Administration::Posttest, 6},   // raw 10, excess 5
+        {1, 3, 5, Administration::Posttest, 6},   // raw 12, excess 7
+        {1, 4, 5, Administration::Posttest, 8},   // raw 13, excess 8
+        {2, 1, 5, Administration::Posttest, 8},   // raw 19, excess 14
+        {2, 2, 5, Administration::Posttest, 10},  // raw 20, excess 15
+        {7, 2, 1, Administration::Posttest, 6},   // raw 65, excess 64
+        {7, 3, 1, Administration::Posttest, 66},  // raw 66, excess 65: left alone
+        {0, 5, 5, Administration::Posttest, 5},   // raw 5, not above the carried score
+        {0, 3, 5, Administration::Posttest, 3},   // raw 3
+        {2, 2, 5, Administration::Pretest, 20},   // a pretest is never limited
+        {1, 1, -9, Administration::Posttest, -4}, // a negative carried score limits too: excess 19
     };
     for (const auto& c : cases) {
         std::string r = std::string(10, '0') + responses().substr(10);
@@ -154,7 +156,7 @@ TEST(ScaleScoring, PosttestTruthfulnessIsLimitedByTheCarriedScore)
         ScoringState s = stateOf(r, c.administration);
         s.carriedScore = static_cast<std::int16_t>(c.carried);
         ScoreAdministration(s, tables, c.administration);
-        EXPECT_EQ(s.rawPoints[kTruthfulness][c.administration], c.expected)
+        EXPECT_EQ(s.rawPoints[Scale::Truthfulness][c.administration], c.expected)
             << c.trueCount << " True, " << c.falseCount << " False, carried " << c.carried;
     }
 }
@@ -168,22 +170,22 @@ TEST(ScaleScoring, ItemPointsAndDeviantCounts)
     twice.scaleItems[3].push_back(89);
     const auto twiceTables = tablesOf(twice);
     ScoringState s = stateOf(responses({{11, '1'}, {89, '3'}, {90, '4'}, {91, '0'}}));
-    ScoreAdministration(s, twiceTables, kPretest);
-    EXPECT_EQ(s.rawPoints[kAlcohol][kPretest], 6);
-    EXPECT_EQ(s.deviantCount[kAlcohol], 3);
-    EXPECT_EQ(s.omittedCount[kAlcohol], 1);
-    EXPECT_EQ(s.ItemPoints[90][kPretest], 3);
-    EXPECT_EQ(s.rawPoints[kControl][kPretest], 2);
-    EXPECT_EQ(s.deviantCount[kControl], 1);
-    EXPECT_EQ(s.deviantCount[kStressCoping], 9);
+    ScoreAdministration(s, twiceTables, Administration::Pretest);
+    EXPECT_EQ(s.rawPoints[Scale::Alcohol][Administration::Pretest], 6);
+    EXPECT_EQ(s.deviantCount[Scale::Alcohol], 3);
+    EXPECT_EQ(s.omittedCount[Scale::Alcohol], 1);
+    EXPECT_EQ(s.ItemPoints[90][Administration::Pretest], 3);
+    EXPECT_EQ(s.rawPoints[Scale::Control][Administration::Pretest], 2);
+    EXPECT_EQ(s.deviantCount[Scale::Control], 1);
+    EXPECT_EQ(s.deviantCount[Scale::StressCoping], 9);
 
     // A point string shorter than its section: items past its end earn 0.
     TableModel shortString;
     shortString.answerPoints[1][1] = std::string(15, '1');
     ScoringState t = stateOf(responses({{15, '1'}, {16, '1'}, {20, '1'}}));
-    ScoreAdministration(t, tablesOf(shortString), kPretest);
-    EXPECT_EQ(t.rawPoints[kAlcohol][kPretest], 1);
-    EXPECT_EQ(t.ItemPoints[16][kPretest], 0);
+    ScoreAdministration(t, tablesOf(shortString), Administration::Pretest);
+    EXPECT_EQ(t.rawPoints[Scale::Alcohol][Administration::Pretest], 1);
+    EXPECT_EQ(t.ItemPoints[16][Administration::Pretest], 0);
 }
 
 TEST(ScaleScoring, Item146LowersDrugsOrAlcohol)
@@ -196,11 +198,11 @@ TEST(ScaleScoring, Item146LowersDrugsOrAlcohol)
     } cases[] = {{'1', 2, 2, -1, 0}, {'2', 0, 1, 1, 1}, {'3', 2, 2, 1, 1}, {'0', 2, 2, 1, 1}};
     for (const auto& c : cases) {
         ScoringState s = stateOf(responses({{11, '1'}, {12, '1'}, {31, '1'}, {146, c.answer}}));
-        ScoreAdministration(s, tables, kPretest);
-        EXPECT_EQ(s.rawPoints[kAlcohol][kPretest], c.alcohol) << c.answer;
-        EXPECT_EQ(s.deviantCount[kAlcohol], c.alcoholDeviant) << c.answer;
-        EXPECT_EQ(s.rawPoints[kDrugs][kPretest], c.drugs) << c.answer;
-        EXPECT_EQ(s.deviantCount[kDrugs], c.drugsDeviant) << c.answer;
+        ScoreAdministration(s, tables, Administration::Pretest);
+        EXPECT_EQ(s.rawPoints[Scale::Alcohol][Administration::Pretest], c.alcohol) << c.answer;
+        EXPECT_EQ(s.deviantCount[Scale::Alcohol], c.alcoholDeviant) << c.answer;
+        EXPECT_EQ(s.rawPoints[Scale::Drugs][Administration::Pretest], c.drugs) << c.answer;
+        EXPECT_EQ(s.deviantCount[Scale::Drugs], c.drugsDeviant) << c.answer;
     }
 }
 
@@ -229,9 +231,9 @@ TEST(ScaleScoring, StressCopingRatioOfTheTwoItemGroups)
             r[i - 1] = c.b;
         r[89 - 1] = static_cast<char>('0' + c.aFirst);
         ScoringState s = stateOf(r);
-        ScoreAdministration(s, tables, kPretest);
-        EXPECT_EQ(s.rawPoints[kStressCoping][kPretest], c.raw) << c.a << c.b;
-        EXPECT_EQ(s.omittedCount[kStressCoping], c.omitted) << c.a << c.b;
+        ScoreAdministration(s, tables, Administration::Pretest);
+        EXPECT_EQ(s.rawPoints[Scale::StressCoping][Administration::Pretest], c.raw) << c.a << c.b;
+        EXPECT_EQ(s.omittedCount[Scale::StressCoping], c.omitted) << c.a << c.b;
     }
 }
 
@@ -259,35 +261,38 @@ TEST(ScaleScoring, CourtHistoryPoints)
         {{"", "", "", "12", "10", ""}, 0, 10, 10}, {{"17", "3", "2", "1", "1", "4"}, 3 + 3 + 4 + 6, 1, 1},
     };
     for (const auto& c : cases) {
-        ScoringState s = stateOf(responses(), kPretest, c.court);
-        ScoreAdministration(s, tables, kPretest);
+        ScoringState s = stateOf(responses(), Administration::Pretest, c.court);
+        ScoreAdministration(s, tables, Administration::Pretest);
         const std::string label = c.court.first + "/" + c.court.total + "/" + c.court.domestic + "/" + c.court.alcohol +
                                   "/" + c.court.drug + "/" + c.court.assault;
-        EXPECT_EQ(s.rawPoints[kViolence][kPretest], c.violence) << label;
-        EXPECT_EQ(s.rawPoints[kAlcohol][kPretest], c.alcohol) << label;
-        EXPECT_EQ(s.rawPoints[kDrugs][kPretest], c.drugs) << label;
+        EXPECT_EQ(s.rawPoints[Scale::Violence][Administration::Pretest], c.violence) << label;
+        EXPECT_EQ(s.rawPoints[Scale::Alcohol][Administration::Pretest], c.alcohol) << label;
+        EXPECT_EQ(s.rawPoints[Scale::Drugs][Administration::Pretest], c.drugs) << label;
     }
 }
 
 TEST(ScaleScoring, PercentileLookupBounds)
 {
     TableModel model;
-    model.percentileRow[1][1][kControl] = {}; // length 0
+    model.percentileRow[1][1][number(Scale::Control)] = {}; // length 0
     const auto tables = tablesOf(model);
     const struct
     {
-        int scale, raw, omitted, expected;
+        Scale scale;
+        int raw, omitted, expected;
     } cases[] = {
-        {kAlcohol, 7, 0, 7}, {kAlcohol, 40, 0, 40}, {kAlcohol, 41, 0, 99}, {kAlcohol, -2, 0, 0}, {kAlcohol, 0, 0, 0},
-        {kAlcohol, 7, 3, 7}, {kAlcohol, 7, 4, 99},  {kControl, 0, 0, 0},   {kControl, 1, 0, 99}, {kViolence, 20, 5, 99},
+        {Scale::Alcohol, 7, 0, 7},    {Scale::Alcohol, 40, 0, 40}, {Scale::Alcohol, 41, 0, 99},
+        {Scale::Alcohol, -2, 0, 0},   {Scale::Alcohol, 0, 0, 0},   {Scale::Alcohol, 7, 3, 7},
+        {Scale::Alcohol, 7, 4, 99},   {Scale::Control, 0, 0, 0},   {Scale::Control, 1, 0, 99},
+        {Scale::Violence, 20, 5, 99},
     };
     for (const auto& c : cases) {
         std::array<int, 7> raw{0, 5, 0, 0, 0, 0, 100};
-        raw[c.scale] = c.raw;
+        raw[number(c.scale)] = c.raw;
         ScoringState s = convertible(raw);
         s.omittedCount[c.scale] = static_cast<std::int16_t>(c.omitted);
-        ConvertPercentiles(s, tables, kPretest);
-        EXPECT_EQ(s.percentile[c.scale][kPretest], c.expected) << c.scale << " raw " << c.raw;
+        ConvertPercentiles(s, tables, Administration::Pretest);
+        EXPECT_EQ(s.percentile[c.scale][Administration::Pretest], c.expected) << number(c.scale) << " raw " << c.raw;
     }
 }
 
@@ -301,13 +306,14 @@ TEST(ScaleScoring, TruthCorrectionColumns)
                  {52, 4}, {55, 4}, {56, 5}, {59, 5}, {60, 6}, {75, 7}, {89, 8}, {94, 9}};
     for (const auto& c : cases) {
         ScoringState s = convertible({0, c.truthPercentile, 20, 20, 20, 20, 100});
-        s.deviantCount[kControl] = 1; // below 2: not corrected
-        ConvertPercentiles(s, tables, kPretest);
-        EXPECT_EQ(s.percentile[kTruthfulness][kPretest], c.truthPercentile);
-        EXPECT_EQ(s.rawPoints[kAlcohol][kPretest], 20 + c.column) << c.truthPercentile;
-        EXPECT_EQ(s.rawPoints[kControl][kPretest], 20) << c.truthPercentile;
-        EXPECT_EQ(s.rawPoints[kStressCoping][kPretest], 100 + c.column) << c.truthPercentile;
-        EXPECT_EQ(s.percentile[kAlcohol][kPretest], 20 + c.column) << "looked up after the correction";
+        s.deviantCount[Scale::Control] = 1; // below 2: not corrected
+        ConvertPercentiles(s, tables, Administration::Pretest);
+        EXPECT_EQ(s.percentile[Scale::Truthfulness][Administration::Pretest], c.truthPercentile);
+        EXPECT_EQ(s.rawPoints[Scale::Alcohol][Administration::Pretest], 20 + c.column) << c.truthPercentile;
+        EXPECT_EQ(s.rawPoints[Scale::Control][Administration::Pretest], 20) << c.truthPercentile;
+        EXPECT_EQ(s.rawPoints[Scale::StressCoping][Administration::Pretest], 100 + c.column) << c.truthPercentile;
+        EXPECT_EQ(s.percentile[Scale::Alcohol][Administration::Pretest], 20 + c.column)
+            << "looked up after the correction";
     }
 }
 
@@ -315,15 +321,15 @@ TEST(ScaleScoring, TruthfulnessOf95EndsTheConversion)
 {
     const auto tables = tablesOf(longRows());
     ScoringState s = convertible({0, 95, 20, 20, 20, 20, 100}, {"", "8", "4", "5", "4", "4"});
-    s.deviantCount[kControl] = 1;
-    ConvertPercentiles(s, tables, kPretest);
-    for (int k = 2; k <= 6; ++k)
-        EXPECT_EQ(s.percentile[k][kPretest], 99) << k;
-    EXPECT_EQ(s.rawPoints[kControl][kPretest], 30); // column 10 regardless of the deviant count
-    EXPECT_EQ(s.rawPoints[kStressCoping][kPretest], 110);
-    EXPECT_EQ(s.courtMinimumFlag[kViolence], 0);
+    s.deviantCount[Scale::Control] = 1;
+    ConvertPercentiles(s, tables, Administration::Pretest);
+    for (Scale k : kCorrectedScales)
+        EXPECT_EQ(s.percentile[k][Administration::Pretest], 99) << number(k);
+    EXPECT_EQ(s.rawPoints[Scale::Control][Administration::Pretest], 30); // column 10 regardless of the deviant count
+    EXPECT_EQ(s.rawPoints[Scale::StressCoping][Administration::Pretest], 110);
+    EXPECT_EQ(s.courtMinimumFlag[Scale::Violence], 0);
     EXPECT_EQ(s.courtCounts.totalArrests, 0); // the court rules never ran
-    EXPECT_EQ(s.percentileFromDistribution[kAlcohol], 0);
+    EXPECT_EQ(s.percentileFromDistribution[Scale::Alcohol], 0);
 }
 
 TEST(ScaleScoring, DeviantCountCaps)
@@ -336,10 +342,10 @@ TEST(ScaleScoring, DeviantCountCaps)
                  {1, 29, 28}, {1, 25, 25}, {3, 60, 60}, {0, 60, 60}};
     for (const auto& c : cases) {
         ScoringState s = convertible({0, 5, c.table, 0, 0, 0, 100});
-        s.deviantCount[kAlcohol] = static_cast<std::int16_t>(c.deviant);
-        ConvertPercentiles(s, tables, kPretest);
-        EXPECT_EQ(s.percentile[kAlcohol][kPretest], c.expected) << c.deviant << " " << c.table;
-        EXPECT_EQ(s.percentileFromDistribution[kAlcohol], c.expected);
+        s.deviantCount[Scale::Alcohol] = static_cast<std::int16_t>(c.deviant);
+        ConvertPercentiles(s, tables, Administration::Pretest);
+        EXPECT_EQ(s.percentile[Scale::Alcohol][Administration::Pretest], c.expected) << c.deviant << " " << c.table;
+        EXPECT_EQ(s.percentileFromDistribution[Scale::Alcohol], c.expected);
     }
 }
 
@@ -358,23 +364,23 @@ TEST(ScaleScoring, KeyItemMinimums)
         ScoringState s = convertible({0, 5, 0, 0, 0, 0, 100});
         int k = 0;
         for (int i = 0; i < c.twos; ++i)
-            s.ItemPoints[keys[k++]][kPretest] = 2;
+            s.ItemPoints[keys[k++]][Administration::Pretest] = 2;
         for (int i = 0; i < c.threes; ++i)
-            s.ItemPoints[keys[k++]][kPretest] = 3;
+            s.ItemPoints[keys[k++]][Administration::Pretest] = 3;
         for (int i = 0; i < c.ones; ++i)
-            s.ItemPoints[keys[k++]][kPretest] = 1;
-        s.ItemPoints[21][kPretest] = 3; // a Control key item does not count for Alcohol
-        ConvertPercentiles(s, tables, kPretest);
-        EXPECT_EQ(s.percentile[kAlcohol][kPretest], c.column ? 50 + c.column : 0)
+            s.ItemPoints[keys[k++]][Administration::Pretest] = 1;
+        s.ItemPoints[21][Administration::Pretest] = 3; // a Control key item does not count for Alcohol
+        ConvertPercentiles(s, tables, Administration::Pretest);
+        EXPECT_EQ(s.percentile[Scale::Alcohol][Administration::Pretest], c.column ? 50 + c.column : 0)
             << c.twos << " twos, " << c.threes << " threes";
-        EXPECT_EQ(s.percentileFromDistribution[kAlcohol], 0);
-        EXPECT_EQ(s.courtMinimumFlag[kAlcohol], 0);
+        EXPECT_EQ(s.percentileFromDistribution[Scale::Alcohol], 0);
+        EXPECT_EQ(s.courtMinimumFlag[Scale::Alcohol], 0);
     }
     // A percentile above the minimum stays.
     ScoringState high = convertible({0, 5, 70, 0, 0, 0, 100});
-    high.ItemPoints[11][kPretest] = 3;
-    ConvertPercentiles(high, tables, kPretest);
-    EXPECT_EQ(high.percentile[kAlcohol][kPretest], 70);
+    high.ItemPoints[11][Administration::Pretest] = 3;
+    ConvertPercentiles(high, tables, Administration::Pretest);
+    EXPECT_EQ(high.percentile[Scale::Alcohol][Administration::Pretest], 70);
 }
 
 TEST(ScaleScoring, CourtHistoryMinimumChains)
@@ -383,44 +389,45 @@ TEST(ScaleScoring, CourtHistoryMinimumChains)
     const struct
     {
         Court court;
-        int scale, table, expected, flag;
+        Scale scale;
+        int table, expected, flag;
     } cases[] = {
         // The worked example: domestic 2 -> 68, assault 1 (45) leaves it, sum 3 -> 70, total 3 (40) leaves it.
-        {{"", "3", "2", "", "", "1"}, kViolence, 30, 70, 1},
-        {{"", "", "1", "", "", ""}, kViolence, 80, 80, 0},  // matched but not raised: no flag
-        {{"", "", "", "", "", "3"}, kViolence, 10, 71, 1},  // sum rule needs both counts
-        {{"", "", "3", "", "", "2"}, kViolence, 10, 91, 1}, // sum 5 or more
-        {{"", "", "4", "", "", ""}, kViolence, 10, 88, 1},
-        {{"", "", "9", "", "", ""}, kViolence, 10, 88, 1},
-        {{"", "", "", "", "", "4"}, kViolence, 10, 87, 1},
-        {{"", "1", "", "", "", ""}, kViolence, 10, 26, 1},
-        {{"", "7", "", "", "", ""}, kViolence, 10, 78, 1},
-        {{"", "8", "", "", "", ""}, kViolence, 10, 88, 1},
-        {{"", "25", "", "", "", ""}, kViolence, 10, 88, 1},
-        {{"", "-1", "", "", "", ""}, kViolence, 10, 10, 0},
-        {{"", "", "", "1", "", ""}, kAlcohol, 10, 29, 1},
-        {{"", "", "", "4", "", ""}, kAlcohol, 10, 66, 1},
-        {{"", "", "", "5", "", ""}, kAlcohol, 10, 73, 1},
-        {{"", "", "", "11", "", ""}, kAlcohol, 10, 73, 1},
-        {{"", "", "", "", "3", ""}, kDrugs, 10, 66, 1},
-        {{"", "", "", "", "4", ""}, kDrugs, 10, 73, 1},
-        {{"", "", "", "", "2", ""}, kDrugs, 50, 50, 0},
-        {{"", "9", "9", "9", "9", "9"}, kControl, 10, 10, 0}, // Control has no court rules
+        {{"", "3", "2", "", "", "1"}, Scale::Violence, 30, 70, 1},
+        {{"", "", "1", "", "", ""}, Scale::Violence, 80, 80, 0},  // matched but not raised: no flag
+        {{"", "", "", "", "", "3"}, Scale::Violence, 10, 71, 1},  // sum rule needs both counts
+        {{"", "", "3", "", "", "2"}, Scale::Violence, 10, 91, 1}, // sum 5 or more
+        {{"", "", "4", "", "", ""}, Scale::Violence, 10, 88, 1},
+        {{"", "", "9", "", "", ""}, Scale::Violence, 10, 88, 1},
+        {{"", "", "", "", "", "4"}, Scale::Violence, 10, 87, 1},
+        {{"", "1", "", "", "", ""}, Scale::Violence, 10, 26, 1},
+        {{"", "7", "", "", "", ""}, Scale::Violence, 10, 78, 1},
+        {{"", "8", "", "", "", ""}, Scale::Violence, 10, 88, 1},
+        {{"", "25", "", "", "", ""}, Scale::Violence, 10, 88, 1},
+        {{"", "-1", "", "", "", ""}, Scale::Violence, 10, 10, 0},
+        {{"", "", "", "1", "", ""}, Scale::Alcohol, 10, 29, 1},
+        {{"", "", "", "4", "", ""}, Scale::Alcohol, 10, 66, 1},
+        {{"", "", "", "5", "", ""}, Scale::Alcohol, 10, 73, 1},
+        {{"", "", "", "11", "", ""}, Scale::Alcohol, 10, 73, 1},
+        {{"", "", "", "", "3", ""}, Scale::Drugs, 10, 66, 1},
+        {{"", "", "", "", "4", ""}, Scale::Drugs, 10, 73, 1},
+        {{"", "", "", "", "2", ""}, Scale::Drugs, 50, 50, 0},
+        {{"", "9", "9", "9", "9", "9"}, Scale::Control, 10, 10, 0}, // Control has no court rules
     };
     for (const auto& c : cases) {
         std::array<int, 7> raw{0, 5, 0, 0, 0, 0, 100};
-        raw[c.scale] = c.table;
+        raw[number(c.scale)] = c.table;
         // Court points are added by ScoreAdministration; here only the minimums run.
         ScoringState s = convertible(raw, c.court);
-        ConvertPercentiles(s, tables, kPretest);
-        EXPECT_EQ(s.percentile[c.scale][kPretest], c.expected)
-            << c.scale << " " << c.court.total << "/" << c.court.domestic << "/" << c.court.assault;
-        EXPECT_EQ(s.courtMinimumFlag[c.scale], c.flag) << c.scale;
+        ConvertPercentiles(s, tables, Administration::Pretest);
+        EXPECT_EQ(s.percentile[c.scale][Administration::Pretest], c.expected)
+            << number(c.scale) << " " << c.court.total << "/" << c.court.domestic << "/" << c.court.assault;
+        EXPECT_EQ(s.courtMinimumFlag[c.scale], c.flag) << number(c.scale);
         EXPECT_EQ(s.percentileFromDistribution[c.scale], c.table);
     }
 
     ScoringState counts = convertible({0, 5, 0, 0, 0, 0, 100}, {"", "3", "2", "4", "1", "0"});
-    ConvertPercentiles(counts, tables, kPretest);
+    ConvertPercentiles(counts, tables, Administration::Pretest);
     EXPECT_EQ(counts.courtCounts.totalArrests, 3);
     EXPECT_EQ(counts.courtCounts.domesticArrests, 2);
     EXPECT_EQ(counts.courtCounts.assaultArrests, 0);
@@ -441,14 +448,15 @@ TEST(ScaleScoring, RaceAndGenderGroups)
         // Stress Coping 11 stays in band 1 whatever truth correction the group's
         // Truthfulness percentile adds; the other scales have no deviant answers.
         ScoringState s = convertible({0, 5, 7, 0, 0, 0, 11});
-        for (int k = 2; k <= 5; ++k)
+        for (Scale k : {Scale::Alcohol, Scale::Control, Scale::Drugs, Scale::Violence})
             s.deviantCount[k] = 0;
         s.demographic[4] = c.sex;
         s.demographic[5] = c.race;
-        ConvertPercentiles(s, tables, kPretest);
-        EXPECT_EQ(s.percentile[kTruthfulness][kPretest], 5 + c.offset) << c.sex << "/" << c.race;
-        EXPECT_EQ(s.percentile[kAlcohol][kPretest], 7 + c.offset) << c.sex << "/" << c.race;
-        EXPECT_EQ(s.percentile[kStressCoping][kPretest], 1 + c.offset) << c.sex << "/" << c.race; // band 1
+        ConvertPercentiles(s, tables, Administration::Pretest);
+        EXPECT_EQ(s.percentile[Scale::Truthfulness][Administration::Pretest], 5 + c.offset) << c.sex << "/" << c.race;
+        EXPECT_EQ(s.percentile[Scale::Alcohol][Administration::Pretest], 7 + c.offset) << c.sex << "/" << c.race;
+        EXPECT_EQ(s.percentile[Scale::StressCoping][Administration::Pretest], 1 + c.offset)
+            << c.sex << "/" << c.race; // band 1
     }
 }
 
@@ -461,18 +469,18 @@ TEST(ScaleScoring, StressCopingBands)
     } cases[] = {{0, 99}, {-4, 99}, {10, 0}, {11, 1}, {15, 1}, {16, 2}, {230, 44}, {231, 0}};
     for (const auto& c : cases) {
         ScoringState s = convertible({0, 5, 0, 0, 0, 0, c.raw});
-        ConvertPercentiles(s, tables, kPretest);
-        EXPECT_EQ(s.percentile[kStressCoping][kPretest], c.expected) << c.raw;
+        ConvertPercentiles(s, tables, Administration::Pretest);
+        EXPECT_EQ(s.percentile[Scale::StressCoping][Administration::Pretest], c.expected) << c.raw;
     }
 }
 
 TEST(ScaleScoring, TruthCorrectionBeyondSixteenBitsStopsScoring)
 {
     TableModel model = longRows();
-    model.truthCorrection[kAlcohol][1] = 32767;
+    model.truthCorrection[number(Scale::Alcohol)][1] = 32767;
     const auto tables = tablesOf(model);
     ScoringState s = convertible({0, 15, 5, 0, 0, 0, 100});
-    EXPECT_THROW(ConvertPercentiles(s, tables, kPretest), Error);
+    EXPECT_THROW(ConvertPercentiles(s, tables, Administration::Pretest), Error);
 }
 
 TEST(ScaleScoring, NumericValueOfRecordTexts)
@@ -531,19 +539,20 @@ TEST_F(LoadAnswersTest, PosttestCarriesThePretestTruthfulnessWhenTheNamesMatch)
     store.pretestCopy.TAdmin = "1";
 
     ScoringState s;
-    EXPECT_EQ(scoreCurrentRecord(s, tables, store), kPosttest);
+    EXPECT_EQ(scoreCurrentRecord(s, tables, store), Administration::Posttest);
     EXPECT_EQ(s.carriedScore, 15);
     EXPECT_EQ(store.current().CarriedScore.str(), "15");
     EXPECT_EQ(RecordFile(dir.file("OLPPOST.DAT")).readAll().at(0).CarriedScore.str(), "15");
-    EXPECT_EQ(s.rawPoints[kTruthfulness][kPretest], 15);
-    EXPECT_EQ(s.rawPoints[kTruthfulness][kPosttest], 3); // not above the carried 15
-    EXPECT_EQ(s.Answers[5][kPretest], 1);
-    EXPECT_EQ(s.Answers[5][kPosttest], 2);
+    EXPECT_EQ(s.rawPoints[Scale::Truthfulness][Administration::Pretest], 15);
+    EXPECT_EQ(s.rawPoints[Scale::Truthfulness][Administration::Posttest], 3); // not above the carried 15
+    EXPECT_EQ(s.Answers[5][Administration::Pretest], 1);
+    EXPECT_EQ(s.Answers[5][Administration::Posttest], 2);
     EXPECT_EQ(s.demographic[2], "123");
     EXPECT_EQ(store.current().SSN.str(), "123        "); // trimmed and written back left-aligned
     EXPECT_EQ(s.court[4], "3");
     EXPECT_EQ(s.reportedRecord, 1);
-    EXPECT_EQ(s.percentile[kAlcohol][kPosttest], 43); // table 33 (female), three alcohol arrests raise it
+    EXPECT_EQ(s.percentile[Scale::Alcohol][Administration::Posttest],
+              43); // table 33 (female), three alcohol arrests raise it
 }
 
 TEST_F(LoadAnswersTest, PretestTruthfulnessOnItsOwn)
@@ -567,7 +576,7 @@ TEST_F(LoadAnswersTest, AnotherNameKeepsTheStoredCarriedScore)
     scoreCurrentRecord(s, tables, store);
     EXPECT_EQ(s.carriedScore, 4);
     EXPECT_EQ(store.current().CarriedScore.str(), "4 ");
-    EXPECT_EQ(s.rawPoints[kTruthfulness][kPosttest], 5);                                     // 9 limited to 4 + 1
+    EXPECT_EQ(s.rawPoints[Scale::Truthfulness][Administration::Posttest], 5);                // 9 limited to 4 + 1
     EXPECT_EQ(RecordFile(dir.file("OLPPOST.DAT")).readAll().at(0).SSN.str(), " 123       "); // not saved
 }
 
@@ -628,21 +637,22 @@ TEST(ScaleScoring, SampleTablesScoreSampleRecords)
     };
 
     ScoringState low = stateOf(extreme(false));
-    ScoreAdministration(low, tables, kPretest);
-    ConvertPercentiles(low, tables, kPretest);
-    for (int k = 1; k <= 5; ++k)
-        EXPECT_LT(low.percentile[k][kPretest], 40) << k;
+    ScoreAdministration(low, tables, Administration::Pretest);
+    ConvertPercentiles(low, tables, Administration::Pretest);
+    for (Scale k : kTabledScales)
+        EXPECT_LT(low.percentile[k][Administration::Pretest], 40) << number(k);
 
-    ScoringState high = stateOf(extreme(true), kPretest, {"15", "9", "3", "4", "4", "3"});
-    ScoreAdministration(high, tables, kPretest);
-    ConvertPercentiles(high, tables, kPretest);
-    for (int k = 1; k <= 6; ++k)
-        EXPECT_GE(high.percentile[k][kPretest], 90) << k;
+    ScoringState high = stateOf(extreme(true), Administration::Pretest, {"15", "9", "3", "4", "4", "3"});
+    ScoreAdministration(high, tables, Administration::Pretest);
+    ConvertPercentiles(high, tables, Administration::Pretest);
+    for (Scale k : kAllScales)
+        EXPECT_GE(high.percentile[k][Administration::Pretest], 90) << number(k);
 
     ScoringState none = stateOf(std::string(147, '0'));
-    ScoreAdministration(none, tables, kPretest);
-    ConvertPercentiles(none, tables, kPretest);
-    EXPECT_EQ(none.rawPoints[kStressCoping][kPretest], 15 + tables.TruthCorrection[kStressCoping][10]);
-    for (int k = 1; k <= 6; ++k)
-        EXPECT_EQ(none.percentile[k][kPretest], 99) << k;
+    ScoreAdministration(none, tables, Administration::Pretest);
+    ConvertPercentiles(none, tables, Administration::Pretest);
+    EXPECT_EQ(none.rawPoints[Scale::StressCoping][Administration::Pretest],
+              15 + tables.TruthCorrection[Scale::StressCoping][10]);
+    for (Scale k : kAllScales)
+        EXPECT_EQ(none.percentile[k][Administration::Pretest], 99) << number(k);
 }

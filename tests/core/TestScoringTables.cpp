@@ -133,30 +133,30 @@ TEST(ScoringTables, LoadsEveryTableInFileOrder)
     EXPECT_EQ(t.significantItems[50], 50);
     EXPECT_EQ(t.AnswerPoints[2][4], std::string(33, '3'));
     EXPECT_EQ(t.AnswerPoints[4][0], std::string(16, '0'));
-    EXPECT_EQ(t.PercentileLength[1][1][1], 40);
-    EXPECT_EQ(t.PercentileTable[1][5][2][1], 15); // race 2, male
-    EXPECT_EQ(t.PercentileTable[3][5][1][2], 35); // race 1, female
-    EXPECT_EQ(t.PercentileLength[4][3][2], 0);
-    EXPECT_EQ(t.PercentileLength[5][3][2], 40); // the rows after the empty one stay in step
+    EXPECT_EQ(t.PercentileLength[olp::Scale::Truthfulness][1][1], 40);
+    EXPECT_EQ(t.PercentileTable[olp::Scale::Truthfulness][5][2][1], 15); // race 2, male
+    EXPECT_EQ(t.PercentileTable[olp::Scale::Control][5][1][2], 35);      // race 1, female
+    EXPECT_EQ(t.PercentileLength[olp::Scale::Drugs][3][2], 0);
+    EXPECT_EQ(t.PercentileLength[olp::Scale::Violence][3][2], 40); // the rows after the empty one stay in step
     EXPECT_EQ(t.StressCopingCuts[1], 10);
     EXPECT_EQ(t.StressCopingCuts[45], 230);
     EXPECT_EQ(t.StressCopingPercentiles[3][44][2], 94);
     EXPECT_EQ(t.StressCopingPercentiles[2][1][1], 11);
-    EXPECT_EQ(t.ScaleItems[2][0], 13);
-    EXPECT_EQ(t.ScaleItems[2][13], 91);
-    EXPECT_EQ(t.ScaleItems[6][0], 30);
-    EXPECT_EQ(t.ScaleItems[6][1], 89);
-    EXPECT_EQ(t.ScaleItems[6][30], 118);
+    EXPECT_EQ(t.ScaleItems[olp::Scale::Alcohol][0], 13);
+    EXPECT_EQ(t.ScaleItems[olp::Scale::Alcohol][13], 91);
+    EXPECT_EQ(t.ScaleItems[olp::Scale::StressCoping][0], 30);
+    EXPECT_EQ(t.ScaleItems[olp::Scale::StressCoping][1], 89);
+    EXPECT_EQ(t.ScaleItems[olp::Scale::StressCoping][30], 118);
     EXPECT_EQ(t.KeyItems[59], 107);
-    EXPECT_EQ(t.TruthCorrection[6][10], 10);
-    EXPECT_EQ(t.MinimumPercentiles[5][12], 62);
+    EXPECT_EQ(t.TruthCorrection[olp::Scale::StressCoping][10], 10);
+    EXPECT_EQ(t.MinimumPercentiles[olp::Scale::Violence][12], 62);
     EXPECT_EQ(t.comparisonItemCount, 47);
     EXPECT_EQ(t.comparisonGroupCounts[3], 13);
     EXPECT_EQ(t.comparisonItems[47], 47);
     EXPECT_EQ(t.comparisonTexts[47], "Comparison text 47");
-    EXPECT_EQ(t.scaleNames[6], "STRESS COPING");
-    EXPECT_EQ(t.paragraphFiles[1], "OLPVA.TXT");
-    EXPECT_EQ(t.paragraphFiles[6], "OLPSC.TXT");
+    EXPECT_EQ(t.scaleNames[olp::Scale::StressCoping], "STRESS COPING");
+    EXPECT_EQ(t.paragraphFiles[olp::Scale::Truthfulness], "OLPVA.TXT");
+    EXPECT_EQ(t.paragraphFiles[olp::Scale::StressCoping], "OLPSC.TXT");
 }
 
 TEST(ScoringTables, MissingFileIsNamed)

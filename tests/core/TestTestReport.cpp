@@ -38,22 +38,22 @@ void expectGolden(const std::string& bytes, const std::string& name)
 TEST(TestReport, PretestReportMatchesGolden)
 {
     ReportFixture f;
-    f.state.Answers[122][1] = 1;
-    f.state.Answers[125][1] = 1;
-    f.state.Answers[140][1] = 0;
-    f.state.ItemPoints[f.tables.significantItems[1]][1] = 1;
-    f.state.ItemPoints[f.tables.significantItems[12]][1] = 2;
+    f.state.Answers[122][Administration::Pretest] = 1;
+    f.state.Answers[125][Administration::Pretest] = 1;
+    f.state.Answers[140][Administration::Pretest] = 0;
+    f.state.ItemPoints[f.tables.significantItems[1]][Administration::Pretest] = 1;
+    f.state.ItemPoints[f.tables.significantItems[12]][Administration::Pretest] = 2;
     f.state.courtCounts.alcoholArrests = 1;
     f.state.courtCounts.totalArrests = 3;
-    f.state.courtMinimumFlag[2] = 1;
-    f.run([](TestReport& r) { r.WritePrePostReport(kKindPretest); });
+    f.state.courtMinimumFlag[Scale::Alcohol] = 1;
+    f.run([](TestReport& r) { r.WritePrePostReport(ReportKind::Pretest); });
     expectGolden(f.out.bytes(), "pretest.golden");
 }
 
 TEST(TestReport, HeadingColumnsAndCodeNames)
 {
     ReportFixture f;
-    const auto lines = f.run([](TestReport& r) { r.ReportHeading(kKindSummary); }, 1, 0);
+    const auto lines = f.run([](TestReport& r) { r.ReportHeading(ReportKind::Summary); }, Administration::Pretest, 0);
     const std::vector<std::string> expected = {
         "",
         sp(23) + "OLPEN INVENTORY - PRETEST",
@@ -74,7 +74,7 @@ TEST(TestReport, HeadingOfAPosttestSaysSecondAdministration)
 {
     ReportFixture f;
     f.state.demographic[9] = "2";
-    const auto lines = f.run([](TestReport& r) { r.ReportHeading(kKindPosttest); }, 2, 1);
+    const auto lines = f.run([](TestReport& r) { r.ReportHeading(ReportKind::Posttest); }, Administration::Posttest, 1);
     EXPECT_EQ(lines[1], sp(23) + "OLPEN INVENTORY - POSTTEST");
     EXPECT_EQ(lines[2], sp(23) + std::string(26, '*'));
     EXPECT_EQ(lines[6].substr(49), "SECOND TEST ADMINISTRATION");
@@ -164,12 +164,13 @@ TEST(TestReport, ProfileChartRowsAndNotes)
     };
     for (const auto& c : cases) {
         ReportFixture f;
-        f.setPercentiles(1, c.percentiles);
+        f.setPercentiles(Administration::Pretest, c.percentiles);
         if (c.omittedScale)
-            f.state.omittedCount[c.omittedScale] = 5;
+            f.state.omittedCount[static_cast<Scale>(c.omittedScale)] = 5;
         if (c.minimumScale)
-            f.state.courtMinimumFlag[c.minimumScale] = 1;
-        const auto lines = f.run([](TestReport& r) { r.ProfileChart(1, 6); }, 1, 10);
+            f.state.courtMinimumFlag[static_cast<Scale>(c.minimumScale)] = 1;
+        const auto lines = f.run([](TestReport& r) { r.ProfileChart(Scale::Truthfulness, Scale::StressCoping); },
+                                 Administration::Pretest, 10);
         ASSERT_EQ(lines.size(), 19u) << c.what;
         EXPECT_EQ(lines[4 + (c.scale - 1) * 2], c.row) << c.what;
         EXPECT_EQ(lines[16], c.note1 + sp(37 - static_cast<int>(c.note1.size())) + "0" + sp(15) + "40" + sp(10) + "70" +
@@ -187,7 +188,8 @@ TEST(TestReport, ProfileChartRowsAndNotes)
 TEST(TestReport, ProfileChartOfOneScaleCountsNineLines)
 {
     ReportFixture f;
-    const auto lines = f.run([](TestReport& r) { r.ProfileChart(2, 2); }, 1, 0);
+    const auto lines =
+        f.run([](TestReport& r) { r.ProfileChart(Scale::Alcohol, Scale::Alcohol); }, Administration::Pretest, 0);
     EXPECT_EQ(lines.size(), 9u);
     EXPECT_EQ(lines[5], sp(37) + "+---------------+-----------+-------+---+") << "the rule bar closes the last scale";
     EXPECT_EQ(f.out.lines, 9);
@@ -196,8 +198,8 @@ TEST(TestReport, ProfileChartOfOneScaleCountsNineLines)
 TEST(TestReport, AdditionalInformationShowsNForNotApplicable)
 {
     ReportFixture f;
-    f.state.court = {"", "17", "3", "N", "1", "", "12"};
-    const auto lines = f.run([](TestReport& r) { r.AdditionalInformation(); }, 1, 20);
+    f.state.court = {"17", "3", "N", "1", "", "12"};
+    const auto lines = f.run([](TestReport& r) { r.AdditionalInformation(); }, Administration::Pretest, 20);
     const std::vector<std::string> expected = {
         sp(21) + "ADDITIONAL INFORMATION PROVIDED BY CLIENT",
         sp(21) + std::string(41, '-'),
@@ -233,10 +235,10 @@ TEST(TestReport, TreatmentNeedsInTwoColumns)
     for (const auto& c : cases) {
         ReportFixture f;
         for (int item = 122; item <= 131; ++item)
-            f.state.Answers[item][1] = 2;
+            f.state.Answers[item][Administration::Pretest] = 2;
         for (int item : c.yesItems)
-            f.state.Answers[item][1] = 1;
-        auto lines = f.run([](TestReport& r) { r.TreatmentNeeds(kKindPretest); }, 1, 30);
+            f.state.Answers[item][Administration::Pretest] = 1;
+        auto lines = f.run([](TestReport& r) { r.TreatmentNeeds(ReportKind::Pretest); }, Administration::Pretest, 30);
         ASSERT_EQ(lines.size(), c.rows.size() + 3);
         EXPECT_EQ(lines[0], sp(24) + "TREATMENT NEEDS (PROGRAMS) SELECTED");
         EXPECT_EQ(std::vector<std::string>(lines.begin() + 2, lines.end() - 1), c.rows);
@@ -249,8 +251,9 @@ TEST(TestReport, TreatmentNeedsContinueOnANewPageAtLine58)
 {
     ReportFixture f;
     for (int item = 122; item <= 131; ++item)
-        f.state.Answers[item][2] = 1;
-    const auto lines = f.run([](TestReport& r) { r.TreatmentNeeds(kKindPosttest); }, 2, 54);
+        f.state.Answers[item][Administration::Posttest] = 1;
+    const auto lines =
+        f.run([](TestReport& r) { r.TreatmentNeeds(ReportKind::Posttest); }, Administration::Posttest, 54);
     // 54 + 2 heading lines = 56; rows 1 and 2 reach 58, the new page follows row 2.
     ASSERT_GE(lines.size(), 12u);
     EXPECT_EQ(lines[4], "\f");
@@ -265,37 +268,38 @@ TEST(TestReport, RecommendationsSignatureByKind)
 {
     struct Case
     {
-        int kind;
+        ReportKind kind;
         int lines;
         int underscoreRows;
         std::string signatureEnd;
     };
     const Case cases[] = {
-        {kKindPretest, 20, 3, "(OLP PRETEST # 3 )"},
-        {kKindPosttest, 20, 3, "(OLP POSTTEST # 3 )"},
-        {kKindPretest, 50, 2, "(OLP PRETEST # 3 )"}, // 51 after the first line
-        {kKindComparison, 20, 5, ""},
-        {kKindSummary, 20, 3, ""},
+        {ReportKind::Pretest, 20, 3, "(OLP PRETEST # 3 )"},
+        {ReportKind::Posttest, 20, 3, "(OLP POSTTEST # 3 )"},
+        {ReportKind::Pretest, 50, 2, "(OLP PRETEST # 3 )"}, // 51 after the first line
+        {ReportKind::Comparison, 20, 5, ""},
+        {ReportKind::Summary, 20, 3, ""},
     };
     for (const auto& c : cases) {
         ReportFixture f;
-        const auto lines = f.run([&](TestReport& r) { r.Recommendations(c.kind); }, 1, c.lines);
+        const auto lines = f.run([&](TestReport& r) { r.Recommendations(c.kind); }, Administration::Pretest, c.lines);
         EXPECT_EQ(lines[0], "       RECOMMENDATIONS:" + std::string(55, '_'));
         int underscores = 0;
         for (const auto& l : lines)
             underscores += l == "       " + std::string(71, '_');
-        EXPECT_EQ(underscores, c.underscoreRows) << c.kind << " at " << c.lines;
+        EXPECT_EQ(underscores, c.underscoreRows) << number(c.kind) << " at " << c.lines;
         const std::string signature = "       STAFF MEMBER SIGNATURE             DATE" + sp(12) + c.signatureEnd;
         const auto at = std::find(lines.begin(), lines.end(), signature);
-        EXPECT_NE(at, lines.end()) << c.kind;
-        EXPECT_EQ(f.out.lines, c.lines + 1 + 2 * c.underscoreRows + 2 + 1) << c.kind;
+        EXPECT_NE(at, lines.end()) << number(c.kind);
+        EXPECT_EQ(f.out.lines, c.lines + 1 + 2 * c.underscoreRows + 2 + 1) << number(c.kind);
     }
 }
 
 TEST(TestReport, RecommendationsOfTheComparisonStartANewPageWhenFourteenLinesDoNotFit)
 {
     ReportFixture f;
-    const auto lines = f.run([](TestReport& r) { r.Recommendations(kKindComparison); }, 2, 45);
+    const auto lines =
+        f.run([](TestReport& r) { r.Recommendations(ReportKind::Comparison); }, Administration::Posttest, 45);
     EXPECT_EQ(lines[0], "\f");
     EXPECT_EQ(lines[1], "       NAME: DOE, JOHN" + sp(18) + "-2-" + sp(18) + "COMPARISON REPORT");
 }
@@ -310,7 +314,7 @@ TEST(TestReport, FooterPadsToLine55AndWritesItsLinesBelow57)
     };
     for (const Case& c : {Case{50, 5, 2}, Case{55, 0, 2}, Case{56, 0, 1}, Case{57, 0, 0}, Case{60, 0, 0}}) {
         ReportFixture f;
-        const auto lines = f.run([](TestReport& r) { r.ReportFooter(); }, 1, c.lines);
+        const auto lines = f.run([](TestReport& r) { r.ReportFooter(); }, Administration::Pretest, c.lines);
         ASSERT_EQ(static_cast<int>(lines.size()), c.emptyLines + c.footerLines) << c.lines;
         for (int i = 0; i < c.emptyLines; ++i)
             EXPECT_EQ(lines[i], "");
@@ -325,18 +329,18 @@ TEST(TestReport, NewPageHeaderByKindAndPageDigit)
 {
     struct Case
     {
-        int kind;
+        ReportKind kind;
         int pagesBefore;
         std::string header;
     };
     const std::string name = "       NAME: DOE, JOHN" + sp(18);
     const Case cases[] = {
-        {kKindPretest, 1, name + "-2-" + sp(17) + "OLP PRETEST REPORT"},
-        {kKindPosttest, 1, name + "-2-" + sp(16) + "OLP POSTTEST REPORT"},
-        {kKindComparison, 1, name + "-2-" + sp(18) + "COMPARISON REPORT"},
-        {kKindSummary, 1, name + "-2-" + sp(18) + "ONE PAGE REPORT"},
-        {kKindPretest, 9, name + "-0-" + sp(17) + "OLP PRETEST REPORT"},
-        {kKindPretest, 10, name + "-1-" + sp(17) + "OLP PRETEST REPORT"},
+        {ReportKind::Pretest, 1, name + "-2-" + sp(17) + "OLP PRETEST REPORT"},
+        {ReportKind::Posttest, 1, name + "-2-" + sp(16) + "OLP POSTTEST REPORT"},
+        {ReportKind::Comparison, 1, name + "-2-" + sp(18) + "COMPARISON REPORT"},
+        {ReportKind::Summary, 1, name + "-2-" + sp(18) + "ONE PAGE REPORT"},
+        {ReportKind::Pretest, 9, name + "-0-" + sp(17) + "OLP PRETEST REPORT"},
+        {ReportKind::Pretest, 10, name + "-1-" + sp(17) + "OLP PRETEST REPORT"},
     };
     for (const auto& c : cases) {
         ReportFixture f;
@@ -355,8 +359,8 @@ TEST(TestReport, NewPageHeaderByKindAndPageDigit)
 TEST(TestReport, TruthfulnessAt95GivesTheInvalidTextAndTheAnswersOnly)
 {
     ReportFixture f;
-    f.setPercentiles(1, {0, 95, 99, 99, 99, 99, 99});
-    f.run([](TestReport& r) { r.WritePrePostReport(kKindPretest); });
+    f.setPercentiles(Administration::Pretest, {0, 95, 99, 99, 99, 99, 99});
+    f.run([](TestReport& r) { r.WritePrePostReport(ReportKind::Pretest); });
     const auto lines = splitLines(f.out.bytes());
     const auto feed = std::find(lines.begin(), lines.end(), "\f");
     ASSERT_NE(feed, lines.end());
@@ -381,10 +385,10 @@ TEST(TestReport, TruthfulnessAt95GivesTheInvalidTextAndTheAnswersOnly)
 TEST(TestReport, ScaleNotScoredTextsReplaceTheParagraphs)
 {
     ReportFixture f;
-    f.setPercentiles(1, {0, 50, 45, 99, 75, 60, 30});
-    f.state.rawPoints[1][1] = 99; // the invalid-Truthfulness marker
-    f.state.omittedCount[3] = 5;
-    f.run([](TestReport& r) { r.WritePrePostReport(kKindPretest); });
+    f.setPercentiles(Administration::Pretest, {0, 50, 45, 99, 75, 60, 30});
+    f.state.rawPoints[Scale::Truthfulness][Administration::Pretest] = 99; // the invalid-Truthfulness marker
+    f.state.omittedCount[Scale::Control] = 5;
+    f.run([](TestReport& r) { r.WritePrePostReport(ReportKind::Pretest); });
     const auto lines = splitLines(f.out.bytes());
     const auto truth = std::find(lines.begin(), lines.end(),
                                  "        The Truthfulness Scale is  inaccurate because there  were an excessive");
@@ -410,7 +414,7 @@ TEST(TestReport, SignificantItemsListsAnsweredItemsAndArrests)
     const auto& t = f.tables;
     // Alcohol's first item earned points; the first two-text item (an Alcohol item in
     // the fixture, answered 4) takes its second text; the Drugs items are quiet.
-    f.state.ItemPoints[t.significantItems[1]][1] = 1;
+    f.state.ItemPoints[t.significantItems[1]][Administration::Pretest] = 1;
     int twoTextPosition = 0;
     int textNumber = 1;
     int twoTextNumber = 0;
@@ -422,12 +426,13 @@ TEST(TestReport, SignificantItemsListsAnsweredItemsAndArrests)
         textNumber += 1;
     }
     ASSERT_TRUE(twoTextPosition >= 2 && twoTextPosition <= 10) << "the fixture has a two-text Alcohol item";
-    f.state.Answers[t.significantItems[twoTextPosition]][1] = 4;
+    f.state.Answers[t.significantItems[twoTextPosition]][Administration::Pretest] = 4;
     f.state.courtCounts.alcoholArrests = 1;
     f.state.courtCounts.totalArrests = 2;
     f.state.courtCounts.domesticArrests = 1;
     f.state.courtCounts.assaultArrests = 3;
-    const auto lines = f.run([](TestReport& r) { r.SignificantItems(kKindPretest); }, 1, 10);
+    const auto lines =
+        f.run([](TestReport& r) { r.SignificantItems(ReportKind::Pretest); }, Administration::Pretest, 10);
     auto row = [](const std::string& left, const std::string& right) {
         std::string r = left.empty() ? "" : "       " + left;
         return right.empty() ? r : r + sp(43 - static_cast<int>(r.size())) + right;
@@ -457,10 +462,11 @@ TEST(TestReport, StructuredInterviewShowsUnansweredItems)
 {
     ReportFixture f;
     for (int item = 132; item <= 147; ++item)
-        f.state.Answers[item][1] = static_cast<std::int16_t>((item - 132) % 4 + 1);
-    f.state.Answers[132][1] = 0;
-    f.state.Answers[147][1] = 0;
-    const auto lines = f.run([](TestReport& r) { r.StructuredInterview(kKindPretest); }, 1, 10);
+        f.state.Answers[item][Administration::Pretest] = static_cast<std::int16_t>((item - 132) % 4 + 1);
+    f.state.Answers[132][Administration::Pretest] = 0;
+    f.state.Answers[147][Administration::Pretest] = 0;
+    const auto lines =
+        f.run([](TestReport& r) { r.StructuredInterview(ReportKind::Pretest); }, Administration::Pretest, 10);
     ASSERT_EQ(lines.size(), 11u);
     EXPECT_EQ(lines[0], "       STRUCTURED INTERVIEW (CLIENT'S SELF-REPORT):");
     EXPECT_EQ(lines[2].substr(0, 43), "       132. No response given" + sp(14));
@@ -475,14 +481,15 @@ TEST(TestReport, ResponsesListingLines)
 {
     ReportFixture f;
     for (int item = 1; item <= 147; ++item)
-        f.state.Answers[item][2] = 0;
-    f.state.Answers[1][2] = 1;
-    f.state.Answers[2][2] = 2;
-    f.state.Answers[89][2] = 3;
-    f.state.Answers[122][2] = 1;
-    f.state.Answers[123][2] = 2;
-    f.state.Answers[147][2] = 4;
-    const auto lines = f.run([](TestReport& r) { r.ResponsesListing(kKindPosttest); }, 2, 10);
+        f.state.Answers[item][Administration::Posttest] = 0;
+    f.state.Answers[1][Administration::Posttest] = 1;
+    f.state.Answers[2][Administration::Posttest] = 2;
+    f.state.Answers[89][Administration::Posttest] = 3;
+    f.state.Answers[122][Administration::Posttest] = 1;
+    f.state.Answers[123][Administration::Posttest] = 2;
+    f.state.Answers[147][Administration::Posttest] = 4;
+    const auto lines =
+        f.run([](TestReport& r) { r.ResponsesListing(ReportKind::Posttest); }, Administration::Posttest, 10);
     const std::string zeros = "0000000000  ";
     const std::vector<std::string> expected = {
         sp(31) + "OLP POSTTEST RESPONSES",
@@ -514,7 +521,7 @@ TEST(TestReport, BrokenParagraphFilesStopTheReportNamingTheFile)
         if (c.content)
             f.home.write("OLPAL.TXT", c.content);
         try {
-            f.run([](TestReport& r) { r.WritePrePostReport(kKindPretest); });
+            f.run([](TestReport& r) { r.WritePrePostReport(ReportKind::Pretest); });
             ADD_FAILURE() << "no error for " << c.needle;
         } catch (const Error& e) {
             EXPECT_NE(e.text().find(c.needle), std::string::npos) << e.text();
@@ -526,15 +533,15 @@ TEST(TestReport, BrokenParagraphFilesStopTheReportNamingTheFile)
 TEST(TestReport, MissingInvalidTestTextStopsTheReport)
 {
     ReportFixture f;
-    f.setPercentiles(1, {0, 97, 99, 99, 99, 99, 99});
+    f.setPercentiles(Administration::Pretest, {0, 97, 99, 99, 99, 99, 99});
     std::filesystem::remove(f.home.file("OLPINVAL.TXT"));
-    EXPECT_THROW(f.run([](TestReport& r) { r.WritePrePostReport(kKindPretest); }), Error);
+    EXPECT_THROW(f.run([](TestReport& r) { r.WritePrePostReport(ReportKind::Pretest); }), Error);
 }
 
 TEST(TestReport, SummaryPageMatchesGolden)
 {
     ReportFixture f;
-    f.state.Answers[130][1] = 1;
+    f.state.Answers[130][Administration::Pretest] = 1;
     f.run([](TestReport& r) { r.WriteSummaryPage(); });
     expectGolden(f.out.bytes(), "summary.golden");
     EXPECT_EQ(f.out.bytes().substr(0, 3), "\f\r\n");

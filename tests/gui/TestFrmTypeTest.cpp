@@ -42,7 +42,7 @@ int truthfulnessOf(const ClientRecord& record, const std::string& programFolder)
     store.setCurrentRecord(1);
     ScoringState state;
     scoreCurrentRecord(state, tables, store);
-    return state.rawPoints[kTruthfulness][kPretest];
+    return state.rawPoints[Scale::Truthfulness][Administration::Pretest];
 }
 
 void writeRecords(const std::string& path, int count, const char* tadmin)

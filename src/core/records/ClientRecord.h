@@ -4,11 +4,11 @@
 #include <string_view>
 
 #include "core/records/FixedText.h"
+#include "core/testdef/TestDefinition.h"
 
 namespace olp {
 
 constexpr std::size_t kRecordLength = 217;
-constexpr int kItemCount = 147;
 
 // One test administration: 217 fixed-width bytes on disk, fields in this order.
 struct ClientRecord

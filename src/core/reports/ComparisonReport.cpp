@@ -11,7 +11,8 @@ namespace {
 
 constexpr int kLineWidth = 71;
 
-const char* const kMixedCaseNames[] = {"", "Truthfulness", "Alcohol", "Control", "Drugs", "Violence", "Stress Coping"};
+const PerScale<const char*> kMixedCaseNames = {"Truthfulness", "Alcohol",  "Control",
+                                               "Drugs",        "Violence", "Stress Coping"};
 
 // Each paragraph is three fixed texts; "%" in the first stands for the scale name.
 const std::array<std::array<const char*, 3>, 16> kParagraphs = {{
@@ -80,7 +81,7 @@ struct ComparisonGroup
 };
 constexpr ComparisonGroup kComparisonGroups[] = {{"ALCOHOL", 11}, {"DRUGS", 11}, {"VIOLENCE", 13}, {"CONTROL", 12}};
 
-const std::vector<std::vector<const char*>> kClosingBlocks = {
+const std::vector<std::vector<std::string_view>> kClosingBlocks = {
     {"The Olpen Inventory (OLP)  was modified to provide objective",
      "and fair  measures.  The OLP Pre-Post assesses the client's",
      "status  in the  here-and-now.  Rigid or unchangable historical variables",
@@ -127,25 +128,15 @@ template <std::size_t N> std::string codeName(const std::array<std::string, N>& 
     return names[index];
 }
 
-void writeLines(ReportText& o, int margin, std::initializer_list<const char*> lines)
-{
-    for (const char* line : lines) {
-        o.blank(margin);
-        o.text(line);
-        o.endLine();
-    }
-}
-
 // One row of answers for items first..first+49 (items past 147 add nothing), a blank
 // after every tenth item.
 std::string answerRow(const std::string& responses, int first)
 {
     std::string row;
     for (int item = first; item < first + 50; ++item) {
-        if (item <= TestSpec::kItemCount) {
-            const char c = static_cast<std::size_t>(item) <= responses.size()
-                               ? responses[static_cast<std::size_t>(item - 1)]
-                               : ' ';
+        if (item <= kItemCount) {
+            const auto position = static_cast<std::size_t>(item);
+            const char c = position <= responses.size() ? responses[position - 1] : ' ';
             if (item <= 88)
                 row += c == '1' ? 'T' : c == '2' ? 'F' : '0';
             else if (item >= 122 && item <= 131)
@@ -153,7 +144,7 @@ std::string answerRow(const std::string& responses, int first)
             else
                 row += c;
         }
-        if ((item - first + 1) % 10 == 0 && item <= TestSpec::kItemCount)
+        if ((item - first + 1) % 10 == 0 && item <= kItemCount)
             row += ' ';
     }
     return row;
@@ -280,14 +271,34 @@ void ComparisonReport::WriteComparisonReport()
 {
     ReportContext& ctx = m_blocks.context();
     ReportText& o = m_blocks.out();
-    ScoringState& s = ctx.scores;
-    ScoreAdministration(s, ctx.tables, kPretest);
-    ConvertPercentiles(s, ctx.tables, kPretest);
-    ScoreAdministration(s, ctx.tables, kPosttest);
-    ConvertPercentiles(s, ctx.tables, kPosttest);
+    for (Administration a : kBothAdministrations) {
+        ScoreAdministration(ctx.scores, ctx.tables, a);
+        ConvertPercentiles(ctx.scores, ctx.tables, a);
+    }
     o.pages = 1;
     o.lines = 1;
 
+    heading();
+    clientBlock();
+    introduction();
+    ComparisonIndexSection();
+    if (o.lines > 40) {
+        if (o.lines < kLastLine)
+            m_blocks.ReportFooter();
+        m_blocks.NewPage(ReportKind::Comparison);
+    }
+    significantItemsIntroduction();
+    SignificantItemComparisons();
+    answerRows();
+    closingTexts();
+    if (o.lines < kLastLine)
+        m_blocks.Recommendations(ReportKind::Comparison);
+    m_blocks.ReportFooter();
+}
+
+void ComparisonReport::heading()
+{
+    ReportText& o = m_blocks.out();
     const std::string title = "OLP PRE-POST COMPARISON REPORT";
     o.col(27);
     o.text(title);
@@ -296,9 +307,14 @@ void ComparisonReport::WriteComparisonReport()
     o.text(repeated('*', title.size()));
     o.endLine();
     o.endLine();
+}
 
-    const auto& d = s.demographic;
-    const ScoringTables& t = ctx.tables;
+// The client, with the code names of the table file's lists.
+void ComparisonReport::clientBlock()
+{
+    ReportText& o = m_blocks.out();
+    const auto& d = m_blocks.context().scores.demographic;
+    const ScoringTables& t = m_blocks.context().tables;
     o.blank(7);
     o.text("NAME : ");
     o.text(d[1]);
@@ -329,11 +345,15 @@ void ComparisonReport::WriteComparisonReport()
     o.text(d[8]);
     o.endLine();
     o.endLine();
+}
 
-    writeLines(o, 7,
-               {"The OLP Pre-Post  report  directly compares  pretest  scale scores with",
-                "analogous  posttest scale scores. No diagnosis should be based  on  OLP",
-                "Pre-Post comparison  results.  These  results  are confidential and are", "working hypotheses."});
+// What the report compares and what its index means.
+void ComparisonReport::introduction()
+{
+    ReportText& o = m_blocks.out();
+    o.writeLines(7, {"The OLP Pre-Post  report  directly compares  pretest  scale scores with",
+                     "analogous  posttest scale scores. No diagnosis should be based  on  OLP",
+                     "Pre-Post comparison  results.  These  results  are confidential and are", "working hypotheses."});
     o.endLine();
 
     o.col(28);
@@ -343,83 +363,74 @@ void ComparisonReport::WriteComparisonReport()
     o.text("* * * * * * * * * * * * * * *");
     o.endLine();
     o.endLine();
-    writeLines(o, 7,
-               {"Explanation:  OLP Pre-Post  Comparison Index  is the  difference  score",
-                "(pretest score minus posttest score) for each  OLP Pre-Post scale. When",
-                "the pretest  score is  higher than  the posttest score,  this  index is",
-                "positive and indicates improvement. When the index is negative the pre-",
-                "test score is lower  than the posttest  score which signifies  that the",
-                "client is more at-risk now than at the pretest period."});
+    o.writeLines(7, {"Explanation:  OLP Pre-Post  Comparison Index  is the  difference  score",
+                     "(pretest score minus posttest score) for each  OLP Pre-Post scale. When",
+                     "the pretest  score is  higher than  the posttest score,  this  index is",
+                     "positive and indicates improvement. When the index is negative the pre-",
+                     "test score is lower  than the posttest  score which signifies  that the",
+                     "client is more at-risk now than at the pretest period."});
     o.endLine();
+}
 
-    ComparisonIndexSection();
-
-    if (o.lines > 40) {
-        if (o.lines < kLastLine)
-            m_blocks.ReportFooter();
-        m_blocks.NewPage(kKindComparison);
-    }
-
+void ComparisonReport::significantItemsIntroduction()
+{
+    ReportText& o = m_blocks.out();
     o.col(28);
     o.text("SIGNIFICANT ITEM COMPARISONS");
     o.endLine();
     o.col(28);
     o.text("----------------------------");
     o.endLine();
-    writeLines(o, 7,
-               {"Significant  items consist  of direct  admissions or  unusual responses",
-                "that may help in understanding  the respondent.  Items are printed only",
-                "if they are answered negatively. Significant items are provided for the",
-                "Alcohol, Drugs, Violence and Control scales."});
+    o.writeLines(7, {"Significant  items consist  of direct  admissions or  unusual responses",
+                     "that may help in understanding  the respondent.  Items are printed only",
+                     "if they are answered negatively. Significant items are provided for the",
+                     "Alcohol, Drugs, Violence and Control scales."});
     o.endLine();
     o.lines += 7;
-    SignificantItemComparisons();
+}
 
+// Both administrations' answers, three rows of 50 items each.
+void ComparisonReport::answerRows()
+{
+    ReportText& o = m_blocks.out();
     if (o.lines + 14 > kLastLine)
-        m_blocks.NewPage(kKindComparison);
+        m_blocks.NewPage(ReportKind::Comparison);
     o.endLine();
-    o.blank(30);
-    o.text("OLP PRE-POST ANSWERS");
-    o.endLine();
-    o.blank(30);
-    o.text("--------------------");
-    o.endLine();
+    o.writeLines(30, {"OLP PRE-POST ANSWERS", "--------------------"});
     o.endLine();
 
     if (o.lines + 9 > kLastLine)
-        m_blocks.NewPage(kKindComparison);
-    const char* const labels[2][2] = {{"PRETEST:", "ANSWERS"}, {"POSTTEST:", "ANSWERS"}};
-    for (int a = 1; a <= 2; ++a) {
-        const std::string& responses = s.responses[static_cast<std::size_t>(a)];
+        m_blocks.NewPage(ReportKind::Comparison);
+    const ScoringState& s = m_blocks.context().scores;
+    const PerAdministration<std::array<const char*, 2>> labels = {"PRETEST:", "ANSWERS", "POSTTEST:", "ANSWERS"};
+    for (Administration a : kBothAdministrations) {
         for (int row = 0; row < 3; ++row) {
             if (row < 2) {
                 o.blank(7);
-                o.text(labels[a - 1][row]);
+                o.text(labels[a][static_cast<std::size_t>(row)]);
             }
             o.col(19);
-            o.text(answerRow(responses, 1 + row * 50));
+            o.text(answerRow(s.responses[a], 1 + row * 50));
             o.endLine();
         }
-        if (a == 1)
+        if (a == Administration::Pretest)
             o.endLine();
     }
+}
 
+// The fixed closing texts, a block never split across pages.
+void ComparisonReport::closingTexts()
+{
+    ReportText& o = m_blocks.out();
     for (const auto& block : kClosingBlocks) {
         const int count = static_cast<int>(block.size());
         if (o.lines + count + 1 > kLastLine)
-            m_blocks.NewPage(kKindComparison);
-        for (const char* line : block) {
-            o.blank(7);
-            o.text(line);
-            o.endLine();
-        }
+            m_blocks.NewPage(ReportKind::Comparison);
+        for (std::string_view line : block)
+            o.writeLine(7, line);
         o.endLine();
         o.lines += count + 1;
     }
-
-    if (o.lines < kLastLine)
-        m_blocks.Recommendations(kKindComparison);
-    m_blocks.ReportFooter();
 }
 
 void ComparisonReport::ComparisonIndexSection()
@@ -427,15 +438,14 @@ void ComparisonReport::ComparisonIndexSection()
     ReportContext& ctx = m_blocks.context();
     ReportText& o = m_blocks.out();
     const ScoringState& s = ctx.scores;
-    for (int scale = 1; scale <= kScaleCount; ++scale) {
-        const auto index = static_cast<std::size_t>(scale);
-        const int pre = s.percentile[index][kPretest];
-        const int post = s.percentile[index][kPosttest];
+    for (Scale scale : kAllScales) {
+        const int pre = s.percentile[scale][Administration::Pretest];
+        const int post = s.percentile[scale][Administration::Posttest];
         const int comparison = pre - post;
         o.col(10);
-        o.text(std::to_string(scale));
+        o.text(std::to_string(number(scale)));
         o.text(". ");
-        o.text(ctx.tables.scaleNames[index]);
+        o.text(ctx.tables.scaleNames[scale]);
         o.text(" SCALE:");
         o.col(35);
         o.text("Pretest:");
@@ -449,13 +459,13 @@ void ComparisonReport::ComparisonIndexSection()
         o.lines += 1;
 
         const int paragraph = ComparisonParagraphNumber(comparison, pre);
-        for (const std::string& line : SetComparisonLines(ComparisonParagraphText(paragraph, kMixedCaseNames[index]))) {
+        for (const std::string& line : SetComparisonLines(ComparisonParagraphText(paragraph, kMixedCaseNames[scale]))) {
             o.col(8);
             o.text(line);
             o.endLine();
             o.lines += 1;
             if (o.lines == kLastLine)
-                m_blocks.NewPage(kKindComparison);
+                m_blocks.NewPage(ReportKind::Comparison);
         }
         if (o.lines >= 3 && o.lines <= 57)
             o.endLine();
@@ -485,42 +495,43 @@ void ComparisonReport::SignificantItemComparisons()
         o.lines += 2;
     };
 
-    int number = 1;
+    int running = 1; // comparison items are numbered across the groups
     for (const auto& group : kComparisonGroups) {
-        std::array<std::vector<std::string>, 3> lists;
-        for (int k = 0; k < group.size; ++k, ++number) {
-            const auto n = static_cast<std::size_t>(number);
-            const auto item = static_cast<std::size_t>(std::clamp<int>(t.comparisonItems[n], 0, kItemSlots - 1));
-            for (std::size_t a = 1; a <= 2; ++a)
-                if (item != 0 && s.ItemPoints[item][a] > 0)
-                    lists[a].push_back(t.comparisonTexts[n]);
+        PerAdministration<std::vector<std::string>> lists;
+        for (int k = 0; k < group.size; ++k, ++running) {
+            const int item = t.comparisonItems[running];
+            for (Administration a : kBothAdministrations)
+                if (PerItem<int>::contains(item) && s.ItemPoints[item][a] > 0)
+                    lists[a].push_back(t.comparisonTexts[running]);
         }
-        for (std::size_t a = 1; a <= 2; ++a)
-            if (lists[a].empty())
-                lists[a] = {"No significant items were", "reported for this scale."};
+        for (auto& list : lists)
+            if (list.empty())
+                list = {"No significant items were", "reported for this scale."};
 
         heading(group.name);
-        const std::size_t rows = std::max(lists[1].size(), lists[2].size());
+        const auto& pre = lists[Administration::Pretest];
+        const auto& post = lists[Administration::Posttest];
+        const std::size_t rows = std::max(pre.size(), post.size());
         for (std::size_t r = 0; r < rows; ++r) {
-            if (r < lists[1].size()) {
+            if (r < pre.size()) {
                 o.col(18);
-                o.text(lists[1][r]);
+                o.text(pre[r]);
             }
-            if (r < lists[2].size()) {
+            if (r < post.size()) {
                 o.col(49);
-                o.text(lists[2][r]);
+                o.text(post[r]);
             }
             o.endLine();
             o.lines += 1;
             if (o.lines == kLastLine) {
-                m_blocks.NewPage(kKindComparison);
+                m_blocks.NewPage(ReportKind::Comparison);
                 heading(group.name);
             }
         }
         if (o.lines >= 3 && o.lines <= 57)
             o.endLine();
         if (o.lines + 3 > kLastLine)
-            m_blocks.NewPage(kKindComparison);
+            m_blocks.NewPage(ReportKind::Comparison);
     }
 }
 

@@ -20,6 +20,13 @@ public:
     void SignificantItemComparisons();
 
 private:
+    void heading();
+    void clientBlock();
+    void introduction();
+    void significantItemsIntroduction();
+    void answerRows();
+    void closingTexts();
+
     TestReport& m_blocks;
 };
 

@@ -26,7 +26,7 @@ void ProduceReport(Session& session, const ReportOptions& options)
 
     ScoringState state;
     SetupTestTables(state);
-    const int administration = administrationOf(records.current(), recordNumber);
+    const Administration administration = administrationOf(records.current(), recordNumber);
     const ScoringTables tables = LoadScoringTables(session.paths.home);
     LoadAnswers(state, tables, records, administration);
     ScoreAdministration(state, tables, administration);
@@ -41,9 +41,9 @@ void WriteReport(ReportContext& context, const ReportOptions& options, const std
     ReportText out;
     TestReport blocks(context, out);
     try {
-        const bool postReportWritten = context.administration == kPosttest && options.postReport;
-        if (context.administration == kPretest || postReportWritten)
-            blocks.WritePrePostReport(context.administration);
+        const bool postReportWritten = context.administration == Administration::Posttest && options.postReport;
+        if (context.administration == Administration::Pretest || postReportWritten)
+            blocks.WritePrePostReport(reportKindOf(context.administration));
         if (options.sumPage) {
             out.formFeedLine();
             blocks.WriteSummaryPage();

@@ -38,6 +38,19 @@ void ReportText::endLine()
     m_column = 1;
 }
 
+void ReportText::writeLine(int margin, std::string_view s)
+{
+    blank(margin);
+    text(s);
+    endLine();
+}
+
+void ReportText::writeLines(int margin, std::initializer_list<std::string_view> texts)
+{
+    for (std::string_view s : texts)
+        writeLine(margin, s);
+}
+
 void ReportText::formFeedLine()
 {
     if (m_column != 1)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,9 @@ public:
     // digits and one trailing blank.
     void number(int n);
     void endLine();
+    // Lines of their own, each `margin` blanks and a text.
+    void writeLine(int margin, std::string_view s);
+    void writeLines(int margin, std::initializer_list<std::string_view> texts);
     // A form-feed character on a line of its own.
     void formFeedLine();
 

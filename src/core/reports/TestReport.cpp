@@ -97,69 +97,35 @@ std::string ProfileBar(int percentile)
     return std::string(static_cast<std::size_t>(n) + 1, '*') + kDottedBar.substr(static_cast<std::size_t>(n) + 1);
 }
 
-int TestReport::percentile(int scale) const
+int TestReport::percentile(Scale scale) const
 {
-    return m_ctx.scores.percentile[static_cast<std::size_t>(scale)][static_cast<std::size_t>(m_ctx.administration)];
+    return m_ctx.scores.percentile[scale][m_ctx.administration];
 }
 
 int TestReport::answer(int item) const
 {
-    return m_ctx.scores.Answers[static_cast<std::size_t>(item)][static_cast<std::size_t>(m_ctx.administration)];
+    return m_ctx.scores.Answers[item][m_ctx.administration];
 }
 
-void TestReport::WritePrePostReport(int kind)
+void TestReport::WritePrePostReport(ReportKind kind)
 {
     ReportText& o = m_out;
     o.pages = 1;
     o.lines = 1;
     ReportHeading(kind);
     ConfidentialityNotice();
-    ProfileChart(1, kScaleCount);
+    ProfileChart(Scale::Truthfulness, Scale::StressCoping);
     AdditionalInformation();
     TreatmentNeeds(kind);
     Recommendations(kind);
     ReportFooter();
     NewPage(kind);
 
-    if (percentile(kTruthfulness) >= 95) {
-        InvalidTestText(kind);
-        o.endLine();
-        o.lines += 1;
-        ResponsesListing(kind);
-        ReportFooter();
+    if (percentile(Scale::Truthfulness) >= 95) {
+        invalidTestPages(kind);
         return;
     }
-
-    o.blank(7);
-    o.text(" * * SUMMARY PARAGRAPHS EXPLAINING CLIENT'S ATTAINED SCALE SCORES * *");
-    o.endLine();
-    o.blank(7);
-    o.text("     ------------------------------------------------------------");
-    o.endLine();
-    o.endLine();
-    o.lines += 3;
-    const ScoringState& s = m_ctx.scores;
-    for (int scale = 1; scale <= kScaleCount; ++scale) {
-        if (s.omittedCount[static_cast<std::size_t>(scale)] > 4) {
-            o.blank(7);
-            o.text(m_ctx.tables.scaleNames[static_cast<std::size_t>(scale)]);
-            o.endLine();
-            o.lines += 1;
-            ScaleNotScoredText(NotScoredReason::Omitted);
-        } else if (scale == kTruthfulness &&
-                   s.rawPoints[kTruthfulness][static_cast<std::size_t>(m_ctx.administration)] == 99) {
-            ScaleNotScoredText(NotScoredReason::TrueResponses);
-        } else {
-            ScaleParagraph(scale, kind);
-        }
-        if (o.lines > 2) {
-            o.endLine();
-            o.lines += 1;
-        }
-        if (o.lines + 3 > kLastLine)
-            NewPage(kind);
-    }
-
+    paragraphsOfScales(kind);
     if (o.lines + 6 > kLastLine)
         NewPage(kind);
     SignificantItems(kind);
@@ -172,25 +138,65 @@ void TestReport::WritePrePostReport(int kind)
     ReportFooter();
 }
 
+// An invalid test gets no paragraphs: the explanation and the answers only.
+void TestReport::invalidTestPages(ReportKind kind)
+{
+    InvalidTestText(kind);
+    m_out.endLine();
+    m_out.lines += 1;
+    ResponsesListing(kind);
+    ReportFooter();
+}
+
+// A paragraph per scale, or the reason it was not scored.
+void TestReport::paragraphsOfScales(ReportKind kind)
+{
+    ReportText& o = m_out;
+    o.writeLines(7, {" * * SUMMARY PARAGRAPHS EXPLAINING CLIENT'S ATTAINED SCALE SCORES * *",
+                     "     ------------------------------------------------------------"});
+    o.endLine();
+    o.lines += 3;
+    const ScoringState& s = m_ctx.scores;
+    for (Scale scale : kAllScales) {
+        if (s.omittedCount[scale] > 4) {
+            o.writeLine(7, m_ctx.tables.scaleNames[scale]);
+            o.lines += 1;
+            ScaleNotScoredText(NotScoredReason::Omitted);
+        } else if (scale == Scale::Truthfulness && s.rawPoints[Scale::Truthfulness][m_ctx.administration] == 99) {
+            ScaleNotScoredText(NotScoredReason::TrueResponses);
+        } else {
+            ScaleParagraph(scale, kind);
+        }
+        if (o.lines > 2) {
+            o.endLine();
+            o.lines += 1;
+        }
+        if (o.lines + 3 > kLastLine)
+            NewPage(kind);
+    }
+}
+
 void TestReport::WriteSummaryPage()
 {
     ReportText& o = m_out;
     o.formFeedLine();
     o.lines = 0;
-    ReportHeading(kKindSummary);
+    ReportHeading(ReportKind::Summary);
     ConfidentialityNotice();
-    ProfileChart(1, kScaleCount);
+    ProfileChart(Scale::Truthfulness, Scale::StressCoping);
     AdditionalInformation();
-    TreatmentNeeds(kKindSummary);
-    Recommendations(m_ctx.administration);
+    TreatmentNeeds(ReportKind::Summary);
+    // The signature line names the administration's own test.
+    Recommendations(reportKindOf(m_ctx.administration));
     ReportFooter();
 }
 
-void TestReport::ReportHeading(int kind)
+void TestReport::ReportHeading(ReportKind kind)
 {
     ReportText& o = m_out;
     const std::string adminText = demographic(9) == "1" ? "FIRST TEST ADMINISTRATION" : "SECOND TEST ADMINISTRATION";
-    const std::string title = m_ctx.administration == 1 ? "OLPEN INVENTORY - PRETEST" : "OLPEN INVENTORY - POSTTEST";
+    const std::string title =
+        m_ctx.administration == Administration::Pretest ? "OLPEN INVENTORY - PRETEST" : "OLPEN INVENTORY - POSTTEST";
     o.endLine();
     o.lines += 1;
     o.col(24);
@@ -200,7 +206,7 @@ void TestReport::ReportHeading(int kind)
     o.text(repeated('*', title.size()));
     o.endLine();
     o.lines += 2;
-    if (kind == kKindSummary) {
+    if (kind == ReportKind::Summary) {
         o.col(34);
         o.text("ONE-PAGE SUMMARY");
         o.endLine();
@@ -248,25 +254,16 @@ void TestReport::ReportHeading(int kind)
 
 void TestReport::ConfidentialityNotice()
 {
-    static const char* const kLines[] = {"OLP Pre-Post  results  are  confidential  and  are  considered  working",
-                                         "hypotheses. No diagnosis or decision should be based  solely upon these",
-                                         "results. The OLP Pre-Post is to be used in conjunction with experienced",
-                                         "staff judgment."};
-    for (const char* line : kLines) {
-        m_out.blank(7);
-        m_out.text(line);
-        m_out.endLine();
-    }
+    m_out.writeLines(7, {"OLP Pre-Post  results  are  confidential  and  are  considered  working",
+                         "hypotheses. No diagnosis or decision should be based  solely upon these",
+                         "results. The OLP Pre-Post is to be used in conjunction with experienced", "staff judgment."});
     m_out.endLine();
     m_out.lines += 5;
 }
 
-void TestReport::ProfileChart(int first, int last)
+void TestReport::ProfileChart(Scale first, Scale last)
 {
     ReportText& o = m_out;
-    const ScoringState& s = m_ctx.scores;
-    const int truth = percentile(kTruthfulness);
-
     o.blank(7);
     o.text("MEASURES");
     o.blank(12);
@@ -281,43 +278,50 @@ void TestReport::ProfileChart(int first, int last)
     o.blank(6);
     o.text(kRuleBar);
     o.endLine();
-    o.blank(37);
-    o.text("-   LOW RISK    -  MEDIUM   -PROBLEM-MAX-");
-    o.endLine();
-    o.blank(37);
-    o.text(kBlankBar);
-    o.endLine();
+    o.writeLines(37, {"-   LOW RISK    -  MEDIUM   -PROBLEM-MAX-", kBlankBar});
 
     bool omittedNote = false;
     bool minimumNote = false;
-    for (int scale = first; scale <= last; ++scale) {
-        const auto index = static_cast<std::size_t>(scale);
-        const int p = percentile(scale);
-        o.blank(7);
-        o.text(m_ctx.tables.scaleNames[index]);
-        o.col(p < 10 ? 29 : 28);
-        if (s.omittedCount[index] > 4) {
-            o.text(" **");
-            o.col(38);
-            o.text("Scale not scored, insufficient answers");
-            omittedNote = true;
-        } else {
-            o.number(p);
-            if (s.courtMinimumFlag[index] == 1) {
-                o.text("*");
-                minimumNote = true;
-            }
-            if (truth >= 90)
-                o.text("*");
-            o.col(38);
-            o.text(ProfileBar(p));
-        }
-        o.endLine();
-        o.blank(37);
-        o.text(scale < last ? kBlankBar : kRuleBar);
-        o.endLine();
-    }
+    for (int scale = number(first); scale <= number(last); ++scale)
+        profileRow(static_cast<Scale>(scale), last, omittedNote, minimumNote);
+    profileNotes(omittedNote, minimumNote);
+    o.lines += (number(last) - number(first)) * 2 + 9;
+}
 
+// A scale's row of the chart and the bar line under it.
+void TestReport::profileRow(Scale scale, Scale last, bool& omittedNote, bool& minimumNote)
+{
+    ReportText& o = m_out;
+    const ScoringState& s = m_ctx.scores;
+    const int p = percentile(scale);
+    o.blank(7);
+    o.text(m_ctx.tables.scaleNames[scale]);
+    o.col(p < 10 ? 29 : 28);
+    if (s.omittedCount[scale] > 4) {
+        o.text(" **");
+        o.col(38);
+        o.text("Scale not scored, insufficient answers");
+        omittedNote = true;
+    } else {
+        o.number(p);
+        if (s.courtMinimumFlag[scale] == 1) {
+            o.text("*");
+            minimumNote = true;
+        }
+        if (percentile(Scale::Truthfulness) >= 90)
+            o.text("*");
+        o.col(38);
+        o.text(ProfileBar(p));
+    }
+    o.endLine();
+    o.writeLine(37, scale < last ? kBlankBar : kRuleBar);
+}
+
+// The two note lines under the chart, beside its percentile scale.
+void TestReport::profileNotes(bool omittedNote, bool minimumNote)
+{
+    ReportText& o = m_out;
+    const int truth = percentile(Scale::Truthfulness);
     if (omittedNote) {
         o.blank(7);
         o.text("** Too many omitted items");
@@ -352,18 +356,17 @@ void TestReport::ProfileChart(int first, int last)
     o.text("----------- PERCENTILE SCORES -----------");
     o.endLine();
     o.endLine();
-    o.lines += (last - first) * 2 + 9;
 }
 
 void TestReport::AdditionalInformation()
 {
     ReportText& o = m_out;
-    std::array<std::string, 7> court = m_ctx.scores.court;
-    for (std::size_t i = 1; i <= 6; ++i) {
-        if (court[i].find('N') != std::string::npos)
-            court[i] = "N/A";
-        else if (court[i].size() < 2)
-            court[i] += ' ';
+    auto court = m_ctx.scores.court;
+    for (std::string& text : court) {
+        if (text.find('N') != std::string::npos)
+            text = "N/A";
+        else if (text.size() < 2)
+            text += ' ';
     }
     o.col(22);
     o.text("ADDITIONAL INFORMATION PROVIDED BY CLIENT");
@@ -386,24 +389,24 @@ void TestReport::AdditionalInformation()
     for (const auto& row : rows) {
         o.blank(7);
         o.text(row.left);
-        o.text(court[static_cast<std::size_t>(row.leftField)]);
+        o.text(court[row.leftField]);
         o.col(44);
         o.text(row.right);
-        o.text(court[static_cast<std::size_t>(row.rightField)]);
+        o.text(court[row.rightField]);
         o.endLine();
     }
     o.endLine();
     o.lines += 6;
 }
 
-void TestReport::TreatmentNeeds(int kind)
+void TestReport::TreatmentNeeds(ReportKind kind)
 {
     ReportText& o = m_out;
     std::vector<std::string> needs;
     for (int item = kFirstTreatmentItem; item <= kLastTreatmentItem; ++item)
         if (answer(item) == 1)
-            needs.push_back(m_ctx.tables.significantTexts[static_cast<std::size_t>(
-                ScoringTables::kSignificantTextCount + 1 + item - kFirstTreatmentItem)]);
+            needs.push_back(
+                m_ctx.tables.significantTexts[ScoringTables::kSignificantTextCount + 1 + item - kFirstTreatmentItem]);
     if (needs.empty())
         needs = {"No treatment needs selected.", "Review other scale scores."};
 
@@ -428,12 +431,8 @@ void TestReport::TreatmentNeeds(int kind)
         o.lines += 1;
         if (o.lines == kLastLine) {
             NewPage(kind);
-            o.blank(7);
-            o.text("TREATMENT NEEDS (PROGRAMS) SELECTED, continued");
-            o.endLine();
-            o.blank(7);
-            o.text("----------------------------------------------");
-            o.endLine();
+            o.writeLines(7, {"TREATMENT NEEDS (PROGRAMS) SELECTED, continued",
+                             "----------------------------------------------"});
             o.lines += 2;
         }
     }
@@ -441,34 +440,28 @@ void TestReport::TreatmentNeeds(int kind)
         o.endLine();
 }
 
-void TestReport::Recommendations(int kind)
+void TestReport::Recommendations(ReportKind kind)
 {
     ReportText& o = m_out;
-    if (kind == kKindComparison && o.lines + 14 > kLastLine)
+    if (kind == ReportKind::Comparison && o.lines + 14 > kLastLine)
         NewPage(kind);
-    o.blank(7);
-    o.text("RECOMMENDATIONS:_______________________________________________________");
-    o.endLine();
+    o.writeLine(7, "RECOMMENDATIONS:_______________________________________________________");
     o.lines += 1;
-    const int blankLines = kind == kKindComparison ? 5 : (o.lines >= 51 ? 2 : 3);
+    const int blankLines = kind == ReportKind::Comparison ? 5 : (o.lines >= 51 ? 2 : 3);
     for (int i = 0; i < blankLines; ++i) {
         o.endLine();
-        o.blank(7);
-        o.text(repeated('_', 71));
-        o.endLine();
+        o.writeLine(7, repeated('_', 71));
         o.lines += 2;
     }
     o.endLine();
-    o.blank(7);
-    o.text("______________________        ______________");
-    o.endLine();
+    o.writeLine(7, "______________________        ______________");
     o.lines += 2;
 
     o.blank(7);
     o.text("STAFF MEMBER SIGNATURE             DATE");
     o.col(59);
-    if (kind == kKindPretest || kind == kKindPosttest) {
-        o.text(kind == kKindPretest ? "(OLP PRETEST #" : "(OLP POSTTEST #");
+    if (kind == ReportKind::Pretest || kind == ReportKind::Posttest) {
+        o.text(kind == ReportKind::Pretest ? "(OLP PRETEST #" : "(OLP POSTTEST #");
         o.number(m_ctx.recordNumber);
         o.text(")");
     }
@@ -488,14 +481,12 @@ void TestReport::ReportFooter()
     for (const char* line : {maker::kFooterOwnerLine, maker::kFooterRightsLine}) {
         if (o.lines >= 57)
             break;
-        o.blank(7);
-        o.text(line);
-        o.endLine();
+        o.writeLine(7, line);
         o.lines += 1;
     }
 }
 
-void TestReport::NewPage(int kind)
+void TestReport::NewPage(ReportKind kind)
 {
     ReportText& o = m_out;
     o.pages += 1;
@@ -508,19 +499,19 @@ void TestReport::NewPage(int kind)
     o.text(std::string(1, static_cast<char>('0' + o.pages % 10)));
     o.text("-");
     switch (kind) {
-    case kKindPretest:
+    case ReportKind::Pretest:
         o.col(61);
         o.text("OLP PRETEST REPORT");
         break;
-    case kKindPosttest:
+    case ReportKind::Posttest:
         o.col(60);
         o.text("OLP POSTTEST REPORT");
         break;
-    case kKindComparison:
+    case ReportKind::Comparison:
         o.col(62);
         o.text("COMPARISON REPORT");
         break;
-    case kKindSummary:
+    case ReportKind::Summary:
         o.col(62);
         o.text("ONE PAGE REPORT");
         break;
@@ -532,7 +523,7 @@ void TestReport::NewPage(int kind)
     o.lines = 2;
 }
 
-void TestReport::InvalidTestText(int kind)
+void TestReport::InvalidTestText(ReportKind kind)
 {
     const std::string path = findInFolder(m_ctx.programFolder, "OLPINVAL.TXT");
     if (!fileExists(path))
@@ -542,9 +533,7 @@ void TestReport::InvalidTestText(int kind)
     for (const std::string& line : ReadTextLines(path)) {
         if (line == "END")
             break;
-        m_out.blank(7);
-        m_out.text(line);
-        m_out.endLine();
+        m_out.writeLine(7, line);
         m_out.lines += 1;
         if (m_out.lines == kLastLine)
             NewPage(kind);
@@ -556,29 +545,27 @@ void TestReport::ScaleNotScoredText(NotScoredReason reason)
     ReportText& o = m_out;
     o.endLine();
     const bool omitted = reason == NotScoredReason::Omitted;
-    o.blank(8);
-    o.text(omitted ? "This scale  is inaccurate  and  not  scorable  because  the respondent"
-                   : "The Truthfulness Scale is  inaccurate because there  were an excessive");
-    o.endLine();
-    o.blank(8);
-    o.text(omitted ? "omitted or skipped an excessive number of items." : "number of True responses in Section 1.");
-    o.endLine();
+    if (omitted)
+        o.writeLines(8, {"This scale  is inaccurate  and  not  scorable  because  the respondent",
+                         "omitted or skipped an excessive number of items."});
+    else
+        o.writeLines(8, {"The Truthfulness Scale is  inaccurate because there  were an excessive",
+                         "number of True responses in Section 1."});
     o.lines += 3;
     if (o.lines < kLastLine)
         o.endLine();
 }
 
-void TestReport::ScaleParagraph(int scale, int kind)
+void TestReport::ScaleParagraph(Scale scale, ReportKind kind)
 {
     ReportText& o = m_out;
-    const auto index = static_cast<std::size_t>(scale);
     const int p = percentile(scale);
     const std::string rangeName = riskRangeName(m_ctx.tables, p);
     const auto paragraph =
-        ReadParagraphSection(findInFolder(m_ctx.programFolder, m_ctx.tables.paragraphFiles[index]), rangeName);
+        ReadParagraphSection(findInFolder(m_ctx.programFolder, m_ctx.tables.paragraphFiles[scale]), rangeName);
 
     o.blank(7);
-    o.text(m_ctx.tables.scaleNames[index]);
+    o.text(m_ctx.tables.scaleNames[scale]);
     o.text(" SCALE: ");
     o.text(rangeName);
     o.text(" RISK RANGE");
@@ -588,42 +575,40 @@ void TestReport::ScaleParagraph(int scale, int kind)
     o.endLine();
     o.lines += 1;
     for (const std::string& line : paragraph) {
-        o.blank(8);
-        o.text(line);
-        o.endLine();
+        o.writeLine(8, line);
         o.lines += 1;
         if (o.lines == kLastLine)
             NewPage(kind);
     }
 }
 
-void TestReport::SignificantItems(int kind)
+// The four groups' lists: the texts of the items answered deviantly, then the court
+// lines; an empty list says so.
+std::array<std::vector<std::string>, 4> TestReport::significantItemLists() const
 {
-    ReportText& o = m_out;
     const ScoringTables& t = m_ctx.tables;
     const ScoringState& s = m_ctx.scores;
-    const auto a = static_cast<std::size_t>(m_ctx.administration);
+    const Administration a = m_ctx.administration;
     auto textAt = [&](int number) {
-        return number >= 1 && number <= ScoringTables::kSignificantTextCount
-                   ? t.significantTexts[static_cast<std::size_t>(number)]
-                   : std::string();
+        return number >= 1 && number <= ScoringTables::kSignificantTextCount ? t.significantTexts[number]
+                                                                             : std::string();
     };
 
     std::array<std::vector<std::string>, 4> lists;
     int item = 1;
     int textNumber = 1;
-    for (std::size_t g = 0; g < 4; ++g) {
+    for (std::size_t g = 0; g < lists.size(); ++g) {
         for (int k = 0; k < kSignificantGroups[g].size; ++k, ++item) {
-            const int number = t.significantItems[static_cast<std::size_t>(item)];
-            const auto n = static_cast<std::size_t>(std::clamp(number, 0, kItemSlots - 1));
+            const int number = t.significantItems[item];
+            const bool known = PerItem<int>::contains(number);
             if (ScoringTables::hasTwoTexts(number)) {
-                if (s.Answers[n][a] == 3)
+                if (s.Answers[number][a] == 3)
                     lists[g].push_back(textAt(textNumber));
-                else if (s.Answers[n][a] == 4)
+                else if (s.Answers[number][a] == 4)
                     lists[g].push_back(textAt(textNumber + 1));
                 textNumber += 2;
             } else {
-                if (s.ItemPoints[n][a] >= 1)
+                if (known && s.ItemPoints[number][a] >= 1)
                     lists[g].push_back(textAt(textNumber));
                 textNumber += 1;
             }
@@ -643,50 +628,54 @@ void TestReport::SignificantItems(int kind)
     for (auto& list : lists)
         if (list.empty())
             list = {"No Significant Items were", "reported for this scale."};
+    return lists;
+}
 
-    o.blank(7);
-    o.text("SIGNIFICANT ITEMS: The following self-report responses represent topics");
-    o.endLine();
-    o.blank(7);
-    o.text("that may help in understanding the respondent's situation.");
-    o.endLine();
+void TestReport::SignificantItems(ReportKind kind)
+{
+    ReportText& o = m_out;
+    const auto lists = significantItemLists();
+    o.writeLines(7, {"SIGNIFICANT ITEMS: The following self-report responses represent topics",
+                     "that may help in understanding the respondent's situation."});
     o.endLine();
     o.lines += 3;
+    significantItemPair(lists[0], lists[1], kSignificantGroups[0].name, kSignificantGroups[1].name, kind);
+    significantItemPair(lists[2], lists[3], kSignificantGroups[2].name, kSignificantGroups[3].name, kind);
+}
 
-    for (std::size_t pair = 0; pair < 2; ++pair) {
-        const auto& left = lists[pair * 2];
-        const auto& right = lists[pair * 2 + 1];
-        const std::string leftName = kSignificantGroups[pair * 2].name;
-        const std::string rightName = kSignificantGroups[pair * 2 + 1].name;
-        const std::size_t rows = std::max(left.size(), right.size());
-        if (o.lines + static_cast<int>(rows) > kLastLine)
-            NewPage(kind);
-        o.blank(7);
-        o.text(leftName);
-        o.col(44);
-        o.text(rightName);
-        o.endLine();
-        o.blank(7);
-        o.text(repeated('-', leftName.size()));
-        o.col(44);
-        o.text(repeated('-', rightName.size()));
-        o.endLine();
-        for (std::size_t r = 0; r < rows; ++r) {
-            if (r < left.size()) {
-                o.blank(7);
-                o.text(left[r]);
-            }
-            if (r < right.size()) {
-                o.col(44);
-                o.text(right[r]);
-            }
-            o.endLine();
+// Two groups side by side under their names.
+void TestReport::significantItemPair(const std::vector<std::string>& left, const std::vector<std::string>& right,
+                                     const std::string& leftName, const std::string& rightName, ReportKind kind)
+{
+    ReportText& o = m_out;
+    const std::size_t rows = std::max(left.size(), right.size());
+    if (o.lines + static_cast<int>(rows) > kLastLine)
+        NewPage(kind);
+    o.blank(7);
+    o.text(leftName);
+    o.col(44);
+    o.text(rightName);
+    o.endLine();
+    o.blank(7);
+    o.text(repeated('-', leftName.size()));
+    o.col(44);
+    o.text(repeated('-', rightName.size()));
+    o.endLine();
+    for (std::size_t r = 0; r < rows; ++r) {
+        if (r < left.size()) {
+            o.blank(7);
+            o.text(left[r]);
+        }
+        if (r < right.size()) {
+            o.col(44);
+            o.text(right[r]);
         }
         o.endLine();
     }
+    o.endLine();
 }
 
-void TestReport::StructuredInterview(int kind)
+void TestReport::StructuredInterview(ReportKind kind)
 {
     ReportText& o = m_out;
     std::vector<std::string> entries;
@@ -694,16 +683,11 @@ void TestReport::StructuredInterview(int kind)
         const int i = item - kFirstInterviewItem + 1;
         const int a = answer(item);
         if (a >= 1 && a <= 4)
-            entries.push_back(m_ctx.tables.interviewTexts[static_cast<std::size_t>((i - 1) * 4 + a)]);
+            entries.push_back(m_ctx.tables.interviewTexts[(i - 1) * 4 + a]);
         else
             entries.push_back(threeDigits(item) + ". No response given");
     }
-    o.blank(7);
-    o.text("STRUCTURED INTERVIEW (CLIENT'S SELF-REPORT):");
-    o.endLine();
-    o.blank(7);
-    o.text("--------------------------------------------");
-    o.endLine();
+    o.writeLines(7, {"STRUCTURED INTERVIEW (CLIENT'S SELF-REPORT):", "--------------------------------------------"});
     o.lines += 2;
     for (std::size_t r = 0; r < 8; ++r) {
         o.blank(7);
@@ -719,10 +703,10 @@ void TestReport::StructuredInterview(int kind)
         o.endLine();
 }
 
-void TestReport::ResponsesListing(int kind)
+void TestReport::ResponsesListing(ReportKind kind)
 {
     ReportText& o = m_out;
-    const std::string title = kind == kKindPretest ? "OLP PRETEST RESPONSES" : "OLP POSTTEST RESPONSES";
+    const std::string title = kind == ReportKind::Pretest ? "OLP PRETEST RESPONSES" : "OLP POSTTEST RESPONSES";
     o.col(32);
     o.text(title);
     o.endLine();

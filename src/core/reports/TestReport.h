@@ -10,12 +10,6 @@
 
 namespace olp {
 
-// Report kinds, passed to the heading and page-header writers.
-constexpr int kKindPretest = 1;
-constexpr int kKindPosttest = 2;
-constexpr int kKindComparison = 3;
-constexpr int kKindSummary = 5;
-
 // A block starts a new page when the line counter would pass this line.
 constexpr int kLastLine = 58;
 
@@ -27,8 +21,8 @@ struct ReportContext
     const ScoringTables& tables;
     const CodeTables& codes;
     std::string programFolder;
-    int administration = 1; // 1 pretest, 2 posttest: the column of the scores reported
-    int recordNumber = 0;   // entry of the record list, printed in the signature line
+    Administration administration = Administration::Pretest; // the column of the scores reported
+    int recordNumber = 0;                                    // entry of the record list, printed in the signature line
 };
 
 // Why a scale's paragraph is replaced by the not-scored text.
@@ -46,32 +40,39 @@ class TestReport
 public:
     TestReport(ReportContext& context, ReportText& out) : m_ctx(context), m_out(out) {}
 
-    // The pretest (kind 1) or posttest (kind 2) report.
-    void WritePrePostReport(int kind);
+    // The pretest or posttest report.
+    void WritePrePostReport(ReportKind kind);
     void WriteSummaryPage();
 
-    void ReportHeading(int kind);
+    void ReportHeading(ReportKind kind);
     void ConfidentialityNotice();
-    void ProfileChart(int first, int last);
+    void ProfileChart(Scale first, Scale last);
     void AdditionalInformation();
-    void TreatmentNeeds(int kind);
-    void Recommendations(int kind);
+    void TreatmentNeeds(ReportKind kind);
+    void Recommendations(ReportKind kind);
     void ReportFooter();
-    void NewPage(int kind);
-    void InvalidTestText(int kind);
+    void NewPage(ReportKind kind);
+    void InvalidTestText(ReportKind kind);
     void ScaleNotScoredText(NotScoredReason reason);
-    void ScaleParagraph(int scale, int kind);
-    void SignificantItems(int kind);
-    void StructuredInterview(int kind);
-    void ResponsesListing(int kind);
+    void ScaleParagraph(Scale scale, ReportKind kind);
+    void SignificantItems(ReportKind kind);
+    void StructuredInterview(ReportKind kind);
+    void ResponsesListing(ReportKind kind);
 
     ReportText& out() { return m_out; }
     ReportContext& context() { return m_ctx; }
 
 private:
-    int percentile(int scale) const;
-    std::string demographic(int field) const { return m_ctx.scores.demographic[static_cast<std::size_t>(field)]; }
+    int percentile(Scale scale) const;
+    const std::string& demographic(int field) const { return m_ctx.scores.demographic[field]; }
     int answer(int item) const;
+    void paragraphsOfScales(ReportKind kind);
+    void invalidTestPages(ReportKind kind);
+    void profileRow(Scale scale, Scale last, bool& omittedNote, bool& minimumNote);
+    void profileNotes(bool omittedNote, bool minimumNote);
+    std::array<std::vector<std::string>, 4> significantItemLists() const;
+    void significantItemPair(const std::vector<std::string>& left, const std::vector<std::string>& right,
+                             const std::string& leftName, const std::string& rightName, ReportKind kind);
 
     ReportContext& m_ctx;
     ReportText& m_out;

@@ -23,7 +23,12 @@ constexpr std::array<int, 15> kStressGroupA = {89, 90, 92, 96, 97, 98, 101, 104,
 constexpr std::array<int, 15> kStressGroupB = {91, 93, 94, 95, 99, 100, 102, 103, 105, 107, 110, 111, 113, 116, 118};
 
 // Key-item entries of scales 2-5: Alcohol 1-13, Control 14-25, Drugs 26-41, Violence 42-59.
-constexpr std::array<std::array<int, 2>, 6> kKeyItemRange = {{{0, 0}, {0, 0}, {1, 13}, {14, 25}, {26, 41}, {42, 59}}};
+struct EntryRange
+{
+    int first;
+    int last;
+};
+constexpr PerScale<EntryRange> kKeyItemRange = {0, -1, 1, 13, 14, 25, 26, 41, 42, 59, 0, -1};
 
 // 16-bit arithmetic: a result beyond it stops scoring instead of wrapping.
 std::int16_t checked16(long value, const char* what)
@@ -40,13 +45,8 @@ void add16(std::int16_t& target, long amount, const char* what)
     target = checked16(static_cast<long>(target) + amount, what);
 }
 
-int courtValue(const ScoringState& state, int field)
-{
-    return numericValue(state.court[field]);
-}
-
 // Court fields in the order of ScoringState::court.
-enum CourtField
+enum CourtField : int
 {
     kFirstConviction = 1,
     kTotalArrests,
@@ -55,6 +55,11 @@ enum CourtField
     kDrugArrests,
     kAssaultArrests
 };
+
+int courtValue(const ScoringState& state, CourtField field)
+{
+    return numericValue(state.court[field]);
+}
 
 int firstConvictionPoints(int age)
 {
@@ -93,7 +98,7 @@ struct CourtRule
 
 // Applies the first rule of the chain whose condition holds. Raises only, and flags
 // only when it raised.
-void applyCourtChain(ScoringState& state, int scale, int administration, int count,
+void applyCourtChain(ScoringState& state, Scale scale, Administration administration, int count,
                      std::initializer_list<CourtRule> chain)
 {
     for (const CourtRule& rule : chain) {
@@ -108,21 +113,21 @@ void applyCourtChain(ScoringState& state, int scale, int administration, int cou
     }
 }
 
-void courtMinimums(ScoringState& state, int s, int a)
+void courtMinimums(ScoringState& state, Scale s, Administration a)
 {
     CourtCounts& counts = state.courtCounts;
-    if (s == kAlcohol) {
+    if (s == Scale::Alcohol) {
         const int alcohol = courtValue(state, kAlcoholArrests);
         if (alcohol > 0)
             counts.alcoholArrests = static_cast<std::int16_t>(alcohol);
         applyCourtChain(state, s, a, alcohol,
                         {{1, false, 29}, {2, false, 37}, {3, false, 43}, {4, false, 66}, {5, true, 73}});
-    } else if (s == kDrugs) {
+    } else if (s == Scale::Drugs) {
         const int drugs = courtValue(state, kDrugArrests);
         if (drugs > 0)
             counts.drugArrests = static_cast<std::int16_t>(drugs);
         applyCourtChain(state, s, a, drugs, {{1, false, 36}, {2, false, 44}, {3, false, 66}, {4, true, 73}});
-    } else if (s == kViolence) {
+    } else if (s == Scale::Violence) {
         const int domestic = courtValue(state, kDomesticArrests);
         const int assault = courtValue(state, kAssaultArrests);
         const int total = courtValue(state, kTotalArrests);
@@ -194,18 +199,18 @@ int truthColumn(int percentile)
 
 std::string describeBadAnswer(const char* whose, std::string_view responses)
 {
-    for (int item = 1; item <= TestSpec::kItemCount && item <= static_cast<int>(responses.size()); ++item) {
+    for (int item = 1; item <= kItemCount && item <= static_cast<int>(responses.size()); ++item) {
         if (TestSpec::answerOf(responses, item) > 4)
-            return std::string("The answers of ") + whose + " hold \"" + responses[item - 1] + "\" for item " +
-                   std::to_string(item) +
+            return std::string("The answers of ") + whose + " hold \"" + responses[static_cast<std::size_t>(item - 1)] +
+                   "\" for item " + std::to_string(item) +
                    "; answers are 0 to 4. Correct the answers with grid entry, then score again.";
     }
     return {};
 }
 
-void fillAnswers(ScoringState& state, std::string_view responses, int administration)
+void fillAnswers(ScoringState& state, std::string_view responses, Administration administration)
 {
-    for (int item = 1; item <= TestSpec::kItemCount; ++item)
+    for (int item = 1; item <= kItemCount; ++item)
         state.Answers[item][administration] = static_cast<std::int16_t>(TestSpec::answerOf(responses, item));
 }
 
@@ -214,6 +219,219 @@ template <std::size_t N> std::string trimBack(FixedText<N>& field)
     std::string value = field.trimmed();
     field = value;
     return value;
+}
+
+// --- the steps of ScoreAdministration ------------------------------------------------
+
+void clearResults(ScoringState& state, Administration a)
+{
+    for (Scale s : kAllScales) {
+        state.omittedCount[s] = 0;
+        state.deviantCount[s] = 0;
+        state.rawPoints[s][a] = 0;
+        state.percentile[s][a] = 0;
+    }
+}
+
+// Points of one answer: the digit at the item's position in the answer's point string.
+int answerPoints(const ScoringTables& tables, int item, int answer)
+{
+    const int section = TestSpec::sectionOfItem(item);
+    if (section == 0 || !InRange(answer, 0, 4))
+        return 0;
+    const std::string& pointString = tables.AnswerPoints[section][answer];
+    const auto position = static_cast<std::size_t>(TestSpec::positionInSection(item));
+    if (position > pointString.size())
+        return 0;
+    const char c = pointString[position - 1];
+    return (c >= '0' && c <= '9') ? c - '0' : 0;
+}
+
+// Scales 1-5 from their table items; an item listed in two scales counts in each.
+void scoreScaleItems(ScoringState& state, const ScoringTables& tables, Administration a)
+{
+    for (Scale s : kTabledScales) {
+        const int count = tables.ScaleItems[s][0];
+        for (int k = 1; k <= count; ++k) {
+            // A table item outside 1-147 (the reader refuses one) scores as unanswered.
+            const int item = tables.ScaleItems[s][k];
+            const bool known = PerItem<int>::contains(item);
+            const int answer = known ? state.Answers[item][a] : 0;
+            if (answer == 0)
+                ++state.omittedCount[s];
+            const int points = answerPoints(tables, item, answer);
+            if (known)
+                state.ItemPoints[item][a] = static_cast<std::int16_t>(points);
+            add16(state.rawPoints[s][a], points, "raw points");
+            if (points > 0)
+                ++state.deviantCount[s];
+        }
+    }
+}
+
+// Item 146 scores in Alcohol and Drugs; its answer rules one of them out again.
+void takeBackItem146(ScoringState& state, Administration a)
+{
+    const int answer146 = state.Answers[146][a];
+    if (answer146 == 1) {
+        add16(state.rawPoints[Scale::Drugs][a], -2, "raw points");
+        --state.deviantCount[Scale::Drugs];
+    } else if (answer146 == 2) {
+        add16(state.rawPoints[Scale::Alcohol][a], -2, "raw points");
+        --state.deviantCount[Scale::Alcohol];
+    }
+}
+
+// A posttest cannot look much more truthful than its pretest: the excess over the
+// carried score is cut to 1, 3 or 5 points.
+void limitPosttestTruthfulness(ScoringState& state)
+{
+    std::int16_t& raw = state.rawPoints[Scale::Truthfulness][Administration::Posttest];
+    const int carried = state.carriedScore;
+    const int excess = raw - carried;
+    if (InRange(excess, 1, 7))
+        raw = checked16(carried + 1L, "Truthfulness raw points");
+    else if (InRange(excess, 8, 14))
+        raw = checked16(carried + 3L, "Truthfulness raw points");
+    else if (InRange(excess, 15, 64))
+        raw = checked16(carried + 5L, "Truthfulness raw points");
+}
+
+// Stress Coping: an unanswered item counts as the calm end of its group.
+void scoreStressCoping(ScoringState& state, Administration a)
+{
+    int sumA = 0;
+    int sumB = 0;
+    for (int item : kStressGroupA) {
+        const int answer = state.Answers[item][a];
+        if (answer == 0)
+            ++state.omittedCount[Scale::StressCoping];
+        sumA += answer == 0 ? 1 : answer;
+    }
+    for (int item : kStressGroupB) {
+        const int answer = state.Answers[item][a];
+        if (answer == 0)
+            ++state.omittedCount[Scale::StressCoping];
+        sumB += answer == 0 ? 4 : answer;
+    }
+    if (sumB > 0)
+        state.rawPoints[Scale::StressCoping][a] = checked16(sumA * 60L / sumB, "Stress Coping raw points");
+    state.deviantCount[Scale::StressCoping] = 9;
+}
+
+void addCourtPoints(ScoringState& state, Administration a)
+{
+    add16(state.rawPoints[Scale::Alcohol][a], std::min(courtValue(state, kAlcoholArrests), 10), "raw points");
+    add16(state.rawPoints[Scale::Drugs][a], std::min(courtValue(state, kDrugArrests), 10), "raw points");
+    add16(state.rawPoints[Scale::Violence][a], violenceCourtPoints(state), "raw points");
+}
+
+// Nearly every True/False item answered True marks the Truthfulness score invalid.
+void markTooManyTrue(ScoringState& state, Administration a)
+{
+    int trueAnswers = 0;
+    for (int item = 1; item <= TestSpec::kSectionBounds[1]; ++item)
+        if (state.Answers[item][a] == 1)
+            ++trueAnswers;
+    if (trueAnswers > kMostTrueAnswers)
+        state.rawPoints[Scale::Truthfulness][a] = kTruthMarker;
+}
+
+// --- the steps of ConvertPercentiles --------------------------------------------------
+
+// The norm tables of a client: race group 1-3 and gender group 1-2.
+struct NormGroup
+{
+    int race;
+    int gender;
+};
+
+NormGroup normGroupOf(const ScoringState& state)
+{
+    // Codes beyond the two norm groups use the male tables, as sex code 0 does.
+    const int gender = numericValue(state.demographic[4]) == 2 ? 2 : 1;
+    // Codes 0 and 4 and above use the Caucasian tables.
+    int race = numericValue(state.demographic[5]);
+    if (race == 0 || race >= 4 || race < 0)
+        race = 1;
+    return {race, gender};
+}
+
+// A raw score beyond its row, or a scale with 4 or more omitted items, gets 99.
+std::int16_t lookupPercentile(const ScoringState& state, const ScoringTables& tables, Scale s, Administration a,
+                              NormGroup group)
+{
+    const int raw = state.rawPoints[s][a];
+    if (raw > tables.PercentileLength[s][group.race][group.gender] || state.omittedCount[s] >= 4)
+        return 99;
+    return raw < 0 ? std::int16_t{0} : tables.PercentileTable[s][raw][group.race][group.gender];
+}
+
+// Scales with only one or two deviant answers stay low.
+std::int16_t capByDeviantCount(std::int16_t p, int deviantCount)
+{
+    if (p > 38 && deviantCount == 2)
+        return 38;
+    if (p > 28 && deviantCount == 1)
+        return 28;
+    return p;
+}
+
+// Corrects scales 2-6 by the Truthfulness percentile. At 95 or more every other scale
+// becomes 99 and conversion ends: returns false then.
+bool applyTruthCorrection(ScoringState& state, const ScoringTables& tables, Administration a)
+{
+    const int truth = state.percentile[Scale::Truthfulness][a];
+    if (truth >= 95) {
+        for (Scale k : kCorrectedScales) {
+            state.percentile[k][a] = 99;
+            add16(state.rawPoints[k][a], tables.TruthCorrection[k][10], "corrected raw points");
+        }
+        return false;
+    }
+    const int column = truthColumn(truth);
+    if (column > 0)
+        for (Scale k : kCorrectedScales)
+            if (state.deviantCount[k] >= 2)
+                add16(state.rawPoints[k][a], tables.TruthCorrection[k][column], "corrected raw points");
+    return true;
+}
+
+// Deviant two- and three-point answers among the scale's key items raise it to a minimum.
+void applyKeyItemMinimum(ScoringState& state, const ScoringTables& tables, Scale s, Administration a)
+{
+    int count2 = 0;
+    int count3 = 0;
+    for (int e = kKeyItemRange[s].first; e <= kKeyItemRange[s].last; ++e) {
+        const int item = tables.KeyItems[e];
+        const int points = PerItem<int>::contains(item) ? state.ItemPoints[item][a] : 0;
+        if (points == 2)
+            ++count2;
+        else if (points == 3)
+            ++count3;
+    }
+    const int column = keyItemColumn(count2, count3);
+    std::int16_t& p = state.percentile[s][a];
+    if (column > 0 && p < tables.MinimumPercentiles[s][column])
+        p = tables.MinimumPercentiles[s][column];
+}
+
+// Stress Coping has its own bands of raw points; a score in no band keeps 0.
+void convertStressCoping(ScoringState& state, const ScoringTables& tables, Administration a, NormGroup group)
+{
+    const int raw = state.rawPoints[Scale::StressCoping][a];
+    std::int16_t& p = state.percentile[Scale::StressCoping][a];
+    if (raw <= 0) {
+        p = 99;
+        return;
+    }
+    for (int b = 1; b <= ScoringTables::kStressCopingBands; ++b) {
+        if (tables.StressCopingCuts[b] < raw && raw <= tables.StressCopingCuts[b + 1]) {
+            p = tables.StressCopingPercentiles[group.race][b][group.gender];
+            state.percentileFromDistribution[Scale::StressCoping] = p;
+            return;
+        }
+    }
 }
 
 } // namespace
@@ -245,13 +463,13 @@ std::int16_t numericValue(std::string_view text)
     return static_cast<std::int16_t>(std::clamp(value, -32768.0, 32767.0));
 }
 
-int administrationOf(const ClientRecord& record, int recordNumber)
+Administration administrationOf(const ClientRecord& record, int recordNumber)
 {
     const std::string type = record.TAdmin.trimmed();
     if (type == "1")
-        return kPretest;
+        return Administration::Pretest;
     if (type == "2")
-        return kPosttest;
+        return Administration::Posttest;
     throw Error("Record " + std::to_string(recordNumber) + " has the test type \"" + type +
                     "\"; only 1 (pretest) and 2 (posttest) can be scored.",
                 "TAdmin");
@@ -262,14 +480,14 @@ std::string carriedScoreText(int truthfulnessRaw)
     return std::to_string(truthfulnessRaw).substr(0, 2);
 }
 
-void LoadAnswers(ScoringState& state, const ScoringTables& tables, RecordStore& store, int administration)
+void LoadAnswers(ScoringState& state, const ScoringTables& tables, RecordStore& store, Administration administration)
 {
     ClientRecord& record = store.current();
     const ClientRecord& pretest = store.pretestCopy;
 
     // Checked first so that a refused record is left exactly as it was.
     std::string fault = describeBadAnswer("this record", record.Responses.str());
-    if (fault.empty() && administration == kPosttest)
+    if (fault.empty() && administration == Administration::Posttest)
         fault = describeBadAnswer("the pretest", pretest.Responses.str());
     if (!fault.empty())
         throw Error(fault, "Responses");
@@ -290,19 +508,19 @@ void LoadAnswers(ScoringState& state, const ScoringTables& tables, RecordStore& 
     state.court[kDrugArrests] = trimBack(record.DrugArrests);
     state.court[kAssaultArrests] = trimBack(record.AssaultArrests);
 
-    state.responses[kPretest] = pretest.Responses.str();
-    state.responses[kPosttest] = record.Responses.str();
+    state.responses[Administration::Pretest] = pretest.Responses.str();
+    state.responses[Administration::Posttest] = record.Responses.str();
 
-    if (administration == kPosttest) {
+    if (administration == Administration::Posttest) {
         state.carriedScore = numericValue(record.CarriedScore.str());
-        fillAnswers(state, pretest.Responses.str(), kPretest);
+        fillAnswers(state, pretest.Responses.str(), Administration::Pretest);
         if (pretest.Name == record.Name) {
-            ScoreAdministration(state, tables, kPretest);
-            record.CarriedScore = carriedScoreText(state.rawPoints[kTruthfulness][kPretest]);
+            ScoreAdministration(state, tables, Administration::Pretest);
+            record.CarriedScore = carriedScoreText(state.rawPoints[Scale::Truthfulness][Administration::Pretest]);
             state.carriedScore = numericValue(record.CarriedScore.str());
             store.SaveClientRecord(store.currentRecord());
         }
-        fillAnswers(state, record.Responses.str(), kPosttest);
+        fillAnswers(state, record.Responses.str(), Administration::Posttest);
     } else {
         fillAnswers(state, record.Responses.str(), administration);
         state.carriedScore = numericValue(record.CarriedScore.str());
@@ -310,162 +528,38 @@ void LoadAnswers(ScoringState& state, const ScoringTables& tables, RecordStore& 
     state.reportedRecord = store.currentRecord();
 }
 
-void ScoreAdministration(ScoringState& state, const ScoringTables& tables, int a)
+void ScoreAdministration(ScoringState& state, const ScoringTables& tables, Administration a)
 {
-    for (int s = 1; s <= kScaleCount; ++s) {
-        state.omittedCount[s] = 0;
-        state.deviantCount[s] = 0;
-        state.rawPoints[s][a] = 0;
-        state.percentile[s][a] = 0;
-    }
-
-    for (int s = kTruthfulness; s <= kViolence; ++s) {
-        const int count = tables.ScaleItems[s][0];
-        for (int k = 1; k <= count; ++k) {
-            const int item = tables.ScaleItems[s][k];
-            const int section = TestSpec::sectionOfItem(item);
-            const int position = TestSpec::positionInSection(item);
-            const int answer = state.Answers[item][a];
-            if (answer == 0)
-                ++state.omittedCount[s];
-            int points = 0;
-            if (section != 0 && InRange(answer, 0, 4)) {
-                const std::string& pointString = tables.AnswerPoints[section][answer];
-                if (static_cast<std::size_t>(position) <= pointString.size()) {
-                    const char c = pointString[position - 1];
-                    points = (c >= '0' && c <= '9') ? c - '0' : 0;
-                }
-            }
-            state.ItemPoints[item][a] = static_cast<std::int16_t>(points);
-            add16(state.rawPoints[s][a], points, "raw points");
-            if (points > 0)
-                ++state.deviantCount[s];
-        }
-    }
-
-    const int answer146 = state.Answers[146][a];
-    if (answer146 == 1) {
-        add16(state.rawPoints[kDrugs][a], -2, "raw points");
-        --state.deviantCount[kDrugs];
-    } else if (answer146 == 2) {
-        add16(state.rawPoints[kAlcohol][a], -2, "raw points");
-        --state.deviantCount[kAlcohol];
-    }
-
-    if (a == kPosttest && state.rawPoints[kTruthfulness][a] > state.carriedScore) {
-        const int carried = state.carriedScore;
-        const int excess = state.rawPoints[kTruthfulness][a] - carried;
-        if (InRange(excess, 1, 7))
-            state.rawPoints[kTruthfulness][a] = checked16(carried + 1L, "Truthfulness raw points");
-        else if (InRange(excess, 8, 14))
-            state.rawPoints[kTruthfulness][a] = checked16(carried + 3L, "Truthfulness raw points");
-        else if (InRange(excess, 15, 64))
-            state.rawPoints[kTruthfulness][a] = checked16(carried + 5L, "Truthfulness raw points");
-    }
-
-    // Stress Coping: an unanswered item counts as the calm end of its group.
-    int sumA = 0;
-    int sumB = 0;
-    for (int item : kStressGroupA) {
-        const int answer = state.Answers[item][a];
-        if (answer == 0)
-            ++state.omittedCount[kStressCoping];
-        sumA += answer == 0 ? 1 : answer;
-    }
-    for (int item : kStressGroupB) {
-        const int answer = state.Answers[item][a];
-        if (answer == 0)
-            ++state.omittedCount[kStressCoping];
-        sumB += answer == 0 ? 4 : answer;
-    }
-    if (sumB > 0)
-        state.rawPoints[kStressCoping][a] = checked16(sumA * 60L / sumB, "Stress Coping raw points");
-    state.deviantCount[kStressCoping] = 9;
-
-    add16(state.rawPoints[kAlcohol][a], std::min(courtValue(state, kAlcoholArrests), 10), "raw points");
-    add16(state.rawPoints[kDrugs][a], std::min(courtValue(state, kDrugArrests), 10), "raw points");
-    add16(state.rawPoints[kViolence][a], violenceCourtPoints(state), "raw points");
-
-    int trueAnswers = 0;
-    for (int item = 1; item <= TestSpec::kSectionBounds[1]; ++item)
-        if (state.Answers[item][a] == 1)
-            ++trueAnswers;
-    if (trueAnswers > kMostTrueAnswers)
-        state.rawPoints[kTruthfulness][a] = kTruthMarker;
+    clearResults(state, a);
+    scoreScaleItems(state, tables, a);
+    takeBackItem146(state, a);
+    if (a == Administration::Posttest)
+        limitPosttestTruthfulness(state);
+    scoreStressCoping(state, a);
+    addCourtPoints(state, a);
+    markTooManyTrue(state, a);
 }
 
-void ConvertPercentiles(ScoringState& state, const ScoringTables& tables, int a)
+void ConvertPercentiles(ScoringState& state, const ScoringTables& tables, Administration a)
 {
-    for (int s = 1; s <= kViolence; ++s)
+    for (Scale s : kTabledScales)
         state.courtMinimumFlag[s] = 0;
+    const NormGroup group = normGroupOf(state);
 
-    const int sex = numericValue(state.demographic[4]);
-    // Codes beyond the two norm groups use the male tables, as sex code 0 does.
-    const int gender = sex == 2 ? 2 : 1;
-    int race = numericValue(state.demographic[5]);
-    if (race == 0 || race >= 4 || race < 0)
-        race = 1;
-
-    for (int s = kTruthfulness; s <= kViolence; ++s) {
+    for (Scale s : kTabledScales) {
         std::int16_t& p = state.percentile[s][a];
-        const int raw = state.rawPoints[s][a];
-        if (raw <= tables.PercentileLength[s][race][gender] && state.omittedCount[s] < 4)
-            p = raw < 0 ? 0 : tables.PercentileTable[s][raw][race][gender];
-        else
-            p = 99;
-
-        if (s > kTruthfulness) {
-            if (p > 38 && state.deviantCount[s] == 2)
-                p = 38;
-            else if (p > 28 && state.deviantCount[s] == 1)
-                p = 28;
-        }
-
-        if (s == kTruthfulness) {
-            if (p >= 95) {
-                for (int k = kAlcohol; k <= kStressCoping; ++k) {
-                    state.percentile[k][a] = 99;
-                    add16(state.rawPoints[k][a], tables.TruthCorrection[k][10], "corrected raw points");
-                }
+        p = lookupPercentile(state, tables, s, a, group);
+        if (s == Scale::Truthfulness) {
+            if (!applyTruthCorrection(state, tables, a))
                 return;
-            }
-            const int column = truthColumn(p);
-            if (column > 0)
-                for (int k = kAlcohol; k <= kStressCoping; ++k)
-                    if (state.deviantCount[k] >= 2)
-                        add16(state.rawPoints[k][a], tables.TruthCorrection[k][column], "corrected raw points");
             continue;
         }
-
+        p = capByDeviantCount(p, state.deviantCount[s]);
         state.percentileFromDistribution[s] = p;
-        int count2 = 0;
-        int count3 = 0;
-        for (int e = kKeyItemRange[s][0]; e <= kKeyItemRange[s][1]; ++e) {
-            const int points = state.ItemPoints[tables.KeyItems[e]][a];
-            if (points == 2)
-                ++count2;
-            else if (points == 3)
-                ++count3;
-        }
-        const int column = keyItemColumn(count2, count3);
-        if (column > 0 && p < tables.MinimumPercentiles[s][column])
-            p = tables.MinimumPercentiles[s][column];
-
+        applyKeyItemMinimum(state, tables, s, a);
         courtMinimums(state, s, a);
     }
-
-    const int raw = state.rawPoints[kStressCoping][a];
-    if (raw <= 0) {
-        state.percentile[kStressCoping][a] = 99;
-        return;
-    }
-    for (int b = 1; b <= ScoringTables::kStressCopingBands; ++b) {
-        if (tables.StressCopingCuts[b] < raw && raw <= tables.StressCopingCuts[b + 1]) {
-            state.percentile[kStressCoping][a] = tables.StressCopingPercentiles[race][b][gender];
-            state.percentileFromDistribution[kStressCoping] = state.percentile[kStressCoping][a];
-            return;
-        }
-    }
+    convertStressCoping(state, tables, a, group);
 }
 
 std::int16_t pretestTruthfulnessRaw(const ScoringTables& tables, const ClientRecord& pretest)
@@ -474,15 +568,15 @@ std::int16_t pretestTruthfulnessRaw(const ScoringTables& tables, const ClientRec
     if (!fault.empty())
         throw Error(fault, "Responses");
     ScoringState state;
-    fillAnswers(state, pretest.Responses.str(), kPretest);
-    ScoreAdministration(state, tables, kPretest);
-    return state.rawPoints[kTruthfulness][kPretest];
+    fillAnswers(state, pretest.Responses.str(), Administration::Pretest);
+    ScoreAdministration(state, tables, Administration::Pretest);
+    return state.rawPoints[Scale::Truthfulness][Administration::Pretest];
 }
 
-int scoreCurrentRecord(ScoringState& state, const ScoringTables& tables, RecordStore& store)
+Administration scoreCurrentRecord(ScoringState& state, const ScoringTables& tables, RecordStore& store)
 {
     state.SetupTestTables();
-    const int administration = administrationOf(store.current(), store.currentRecord());
+    const Administration administration = administrationOf(store.current(), store.currentRecord());
     LoadAnswers(state, tables, store, administration);
     ScoreAdministration(state, tables, administration);
     ConvertPercentiles(state, tables, administration);

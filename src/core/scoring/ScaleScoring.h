@@ -12,10 +12,6 @@ namespace olp {
 
 class RecordStore;
 
-// Administration index: 1 pretest, 2 posttest (the record's TAdmin digit).
-constexpr int kPretest = 1;
-constexpr int kPosttest = 2;
-
 // Arrest counts kept for the significant-items block of the reports: each is the
 // count when it was greater than 0 as the court-history minimums ran, else 0.
 struct CourtCounts
@@ -27,26 +23,25 @@ struct CourtCounts
     std::int16_t drugArrests = 0;     // Drugs
 };
 
-constexpr int kItemSlots = 148; // items 1-147, index 0 unused
+// A value per item 1-147.
+template <typename T> using PerItem = Numbered<T, 1, kItemCount>;
 
 // Everything scoring reads and writes for one report. The report driver owns one,
 // resets it (SetupTestTables) before each report, runs LoadAnswers,
 // ScoreAdministration and ConvertPercentiles, and hands it to the report writers.
-// Arrays indexed by scale (1-6), item (1-147) and administration (1-2) keep those
-// numbers as indices; index 0 is unused.
 struct ScoringState
 {
     // --- inputs (LoadAnswers) -------------------------------------------------------
     // Answers[item][administration]: 0 no answer, else the answer digit 1-4.
-    std::array<std::array<std::int16_t, 3>, kItemSlots> Answers{};
-    // responses[1] the pretest copy's Responses, responses[2] the current record's.
-    std::array<std::string, 3> responses;
+    PerItem<PerAdministration<std::int16_t>> Answers{};
+    // The pretest copy's Responses and the current record's.
+    PerAdministration<std::string> responses;
     // Demographic texts 1-9, trimmed: name, SSN or ID, age, sex code, race code,
     // education code, marital code, test date, TAdmin.
-    std::array<std::string, 10> demographic;
+    Numbered<std::string, 1, 9> demographic;
     // Court texts 1-6, trimmed: FirstConviction, TotalArrests, DomesticArrests,
     // AlcoholArrests, DrugArrests, AssaultArrests.
-    std::array<std::string, 7> court;
+    Numbered<std::string, 1, 6> court;
     // The carried truthfulness score: the number in the current record's CarriedScore.
     std::int16_t carriedScore = 0;
     // Entry number (record list) of the record being reported.
@@ -55,19 +50,19 @@ struct ScoringState
     // --- results --------------------------------------------------------------------
     // rawPoints[scale][administration]: item and court points after all corrections;
     // Truthfulness 99 marks an invalid score (84 or more True answers in section 1).
-    std::array<std::array<std::int16_t, 3>, 7> rawPoints{};
+    PerScale<PerAdministration<std::int16_t>> rawPoints{};
     // percentile[scale][administration]: 0-99; 99 also marks a score beyond its table
     // or a scale with 4 or more omitted items.
-    std::array<std::array<std::int16_t, 3>, 7> percentile{};
+    PerScale<PerAdministration<std::int16_t>> percentile{};
     // ItemPoints[item][administration]: points the answer earned; written for items of
     // scales 1-5 only, other items keep what they held.
-    std::array<std::array<std::int16_t, 3>, kItemSlots> ItemPoints{};
+    PerItem<PerAdministration<std::int16_t>> ItemPoints{};
 
     // Of the last scoring run only (no administration column):
-    std::array<std::int16_t, 7> omittedCount{};               // unanswered items per scale
-    std::array<std::int16_t, 7> deviantCount{};               // items that earned points; scale 6 is 9
-    std::array<std::int16_t, 7> percentileFromDistribution{}; // scales 2-6, before minimum rules
-    std::array<std::int16_t, 7> courtMinimumFlag{};           // scales 1-5: 1 when a court rule raised it
+    PerScale<std::int16_t> omittedCount{};               // unanswered items per scale
+    PerScale<std::int16_t> deviantCount{};               // items that earned points; scale 6 is 9
+    PerScale<std::int16_t> percentileFromDistribution{}; // scales 2-6, before minimum rules
+    PerScale<std::int16_t> courtMinimumFlag{};           // scales 1-5: 1 when a court rule raised it
     CourtCounts courtCounts;
 
     // The report driver's set-up before each report: zeroes the court counts.
@@ -79,9 +74,9 @@ struct ScoringState
 // text without a leading number is 0 ("N" -> 0, "1a" -> 1).
 std::int16_t numericValue(std::string_view text);
 
-// Administration index of a record: 1 or 2 from TAdmin. Throws olp::Error for any
-// other test type, naming the record.
-int administrationOf(const ClientRecord& record, int recordNumber);
+// Administration of a record, from TAdmin "1" or "2". Throws olp::Error for any other
+// test type, naming the record.
+Administration administrationOf(const ClientRecord& record, int recordNumber);
 
 // Fills `state` from the current record of `store` (and, for administration 2, its
 // pretest copy). The demographic and court fields are trimmed and written back into
@@ -90,15 +85,15 @@ int administrationOf(const ClientRecord& record, int recordNumber);
 // CarriedScore (plain digits, left-aligned, cut to 2 characters; read back from there)
 // and the record is saved. Throws olp::Error, before changing anything, when a
 // response string holds an answer digit above 4.
-void LoadAnswers(ScoringState& state, const ScoringTables& tables, RecordStore& store, int administration);
+void LoadAnswers(ScoringState& state, const ScoringTables& tables, RecordStore& store, Administration administration);
 
 // Raw points, ItemPoints, omitted and deviant counts of one administration.
-void ScoreAdministration(ScoringState& state, const ScoringTables& tables, int administration);
+void ScoreAdministration(ScoringState& state, const ScoringTables& tables, Administration administration);
 
 // Percentiles with truth correction, deviant-count caps, key-item minimums and
 // court-history minimums. Throws olp::Error if a truth correction drives raw points
 // beyond 16 bits.
-void ConvertPercentiles(ScoringState& state, const ScoringTables& tables, int administration);
+void ConvertPercentiles(ScoringState& state, const ScoringTables& tables, Administration administration);
 
 // The carried score text of a Truthfulness raw score: plain digits, left-aligned,
 // cut to the field's 2 characters.
@@ -111,7 +106,7 @@ std::int16_t pretestTruthfulnessRaw(const ScoringTables& tables, const ClientRec
 
 // The report driver's scoring steps for the current record of `store`: set-up,
 // administration index from TAdmin, LoadAnswers, ScoreAdministration,
-// ConvertPercentiles. Returns the administration index.
-int scoreCurrentRecord(ScoringState& state, const ScoringTables& tables, RecordStore& store);
+// ConvertPercentiles. Returns the record's administration.
+Administration scoreCurrentRecord(ScoringState& state, const ScoringTables& tables, RecordStore& store);
 
 } // namespace olp

@@ -8,8 +8,8 @@ namespace olp {
 
 namespace {
 
-const char* const kGenderWords[] = {"", "male", "female"};
-const char* const kRaceWords[] = {"", "Caucasian", "Black", "Hispanic"};
+const Numbered<const char*, 1, 2> kGenderWords = {"male", "female"};
+const Numbered<const char*, 1, 3> kRaceWords = {"Caucasian", "Black", "Hispanic"};
 
 std::string n(int value)
 {
@@ -24,7 +24,7 @@ std::int16_t readPercentile(TableFileReader& file, const std::string& what)
 
 std::int16_t readItem(TableFileReader& file, const std::string& what)
 {
-    return file.readNumber(what, 1, TestSpec::kItemCount);
+    return file.readNumber(what, 1, kItemCount);
 }
 
 void readReportTexts(TableFileReader& rpt, ScoringTables& t)
@@ -74,15 +74,15 @@ void readScoringTables(TableFileReader& b1, TableFileReader& com, ScoringTables&
     b1.skipLine("a label line before the answer points");
 
     for (int s = 1; s <= TestSpec::kSectionCount; ++s)
-        for (int a = 0; a <= TestSpec::kChoiceCounts[s]; ++a)
+        for (int a = 0; a <= TestSpec::choiceCountOfSection(s); ++a)
             t.AnswerPoints[s][a] = b1.readText("the answer points of section " + n(s) + ", answer " + n(a));
 
     for (int g = 1; g <= 2; ++g) {
         for (int r = 1; r <= 3; ++r) {
             const std::string group = std::string(kGenderWords[g]) + " " + kRaceWords[r];
             b1.skipLine("a label line before the " + group + " percentiles");
-            for (int s = 1; s <= 5; ++s) {
-                const std::string row = "the " + group + " percentile row of scale " + n(s);
+            for (Scale s : kTabledScales) {
+                const std::string row = "the " + group + " percentile row of scale " + n(number(s));
                 const int length = b1.readNumber("the length (0-98) of " + row, 0, ScoringTables::kMaxRaw);
                 t.PercentileLength[s][r][g] = static_cast<std::int16_t>(length);
                 for (int k = 1; k <= length; ++k)
@@ -101,24 +101,26 @@ void readScoringTables(TableFileReader& b1, TableFileReader& com, ScoringTables&
                     readPercentile(b1, "Stress Coping percentile of band " + n(b) + " (" + kGenderWords[g] + " " +
                                            kRaceWords[r] + ")");
 
-    for (int s = 1; s <= 5; ++s) {
-        const int count = b1.readNumber("the item count (0-31) of scale " + n(s), 0, ScoringTables::kMaxScaleItems);
+    for (Scale s : kTabledScales) {
+        const int count =
+            b1.readNumber("the item count (0-31) of scale " + n(number(s)), 0, ScoringTables::kMaxScaleItems);
         t.ScaleItems[s][0] = static_cast<std::int16_t>(count);
         for (int k = 1; k <= count; ++k)
-            t.ScaleItems[s][k] = readItem(b1, "item " + n(k) + " of scale " + n(s));
+            t.ScaleItems[s][k] = readItem(b1, "item " + n(k) + " of scale " + n(number(s)));
     }
-    t.ScaleItems[kStressCoping][0] = 30;
+    t.ScaleItems[Scale::StressCoping][0] = 30;
     for (int k = 1; k <= 30; ++k)
-        t.ScaleItems[kStressCoping][k] = static_cast<std::int16_t>(88 + k);
+        t.ScaleItems[Scale::StressCoping][k] = static_cast<std::int16_t>(88 + k);
 
     for (int i = 1; i <= ScoringTables::kKeyItemCount; ++i)
         t.KeyItems[i] = readItem(b1, "key item " + n(i) + " of 59");
-    for (int s = 2; s <= 6; ++s)
+    for (Scale s : kCorrectedScales)
         for (int c = 1; c <= 10; ++c)
-            t.TruthCorrection[s][c] = b1.readNumber("truth correction column " + n(c) + " of scale " + n(s));
-    for (int s = 2; s <= 5; ++s)
+            t.TruthCorrection[s][c] = b1.readNumber("truth correction column " + n(c) + " of scale " + n(number(s)));
+    for (Scale s : {Scale::Alcohol, Scale::Control, Scale::Drugs, Scale::Violence})
         for (int c = 1; c <= 12; ++c)
-            t.MinimumPercentiles[s][c] = readPercentile(b1, "minimum percentile column " + n(c) + " of scale " + n(s));
+            t.MinimumPercentiles[s][c] =
+                readPercentile(b1, "minimum percentile column " + n(c) + " of scale " + n(number(s)));
 
     int total = 0;
     for (int g = 1; g <= 4; ++g) {
@@ -154,8 +156,8 @@ ScoringTables LoadScoringTables(const std::string& programFolder)
     readTreatmentTexts(treatment, t);
     readScoringTables(b1, com, t);
 
-    t.scaleNames = {"", "TRUTHFULNESS", "ALCOHOL", "CONTROL", "DRUGS", "VIOLENCE", "STRESS COPING"};
-    t.paragraphFiles = {"", "OLPVA.TXT", "OLPAL.TXT", "OLPCL.TXT", "OLPDG.TXT", "OLPVI.TXT", "OLPSC.TXT"};
+    t.scaleNames = {"TRUTHFULNESS", "ALCOHOL", "CONTROL", "DRUGS", "VIOLENCE", "STRESS COPING"};
+    t.paragraphFiles = {"OLPVA.TXT", "OLPAL.TXT", "OLPCL.TXT", "OLPDG.TXT", "OLPVI.TXT", "OLPSC.TXT"};
     return t;
 }
 

@@ -4,24 +4,14 @@
 #include <cstdint>
 #include <string>
 
+#include "core/scoring/Indices.h"
+
 namespace olp {
 
-// Scales, numbered the same everywhere (index 0 is unused).
-enum Scale : int
-{
-    kTruthfulness = 1,
-    kAlcohol = 2,
-    kControl = 3,
-    kDrugs = 4,
-    kViolence = 5,
-    kStressCoping = 6,
-};
-constexpr int kScaleCount = 6;
-
 // Everything read from the four table files, with the program's own names added.
-// Arrays keep the index ranges of the files: index 0 is unused where counting starts
-// at 1 (scale, section, entry, text number). Texts are kept as the files' bytes
-// (Windows-1252, like the report file).
+// Arrays are indexed by the numbers the files count with (scale, section, entry, text
+// number, race and gender group). Texts are kept as the files' bytes (Windows-1252,
+// like the report file).
 struct ScoringTables
 {
     static constexpr int kMaxRaw = 98;               // longest PercentileTable row
@@ -42,52 +32,52 @@ struct ScoringTables
     std::array<std::string, 9> educationNames;
     std::array<std::string, 6> maritalNames;
     // Risk range names 1-4 as read; names 2 and 4 are not used (see riskRangeName).
-    std::array<std::string, 5> rangeNames;
+    Numbered<std::string, 1, 4> rangeNames;
     // 1-56: significant-item texts, in the order of significantItems, items 113, 116,
     // 118, 119, 120 and 121 each having two (answer 3, then answer 4);
     // 57-66: treatment program texts of items 122-131 (OLPPP.TXT).
-    std::array<std::string, 67> significantTexts;
+    Numbered<std::string, 1, kSignificantTextCount + kTreatmentTextCount> significantTexts;
     // Structured-interview texts: (i - 1) * 4 + answer for the i-th item of 132-147.
-    std::array<std::string, 65> interviewTexts;
+    Numbered<std::string, 1, kInterviewTextCount> interviewTexts;
 
     // --- OLPPPB1.TXT ----------------------------------------------------------------
     // 1-50: significant item numbers (1-147) in groups Alcohol 10, Drugs 14,
     // Domestic Violence 15, Control 11.
-    std::array<std::int16_t, 51> significantItems{};
+    Numbered<std::int16_t, 1, kSignificantItemCount> significantItems{};
     // AnswerPoints[section 1-4][answer 0-4]: one digit per item of the section, the
     // points that answer earns; a character past the end or a non-digit earns 0.
-    std::array<std::array<std::string, 5>, 5> AnswerPoints;
+    Numbered<Numbered<std::string, 0, 4>, 1, 4> AnswerPoints;
     // PercentileTable[scale 1-5][raw 0-98][race group 1-3][gender group 1-2]; entries
     // 1..PercentileLength of the row are read, entry 0 is 0.
-    std::array<std::array<std::array<std::array<std::int16_t, 3>, 4>, kMaxRaw + 1>, 7> PercentileTable{};
+    PerScale<Numbered<Numbered<Numbered<std::int16_t, 1, 2>, 1, 3>, 0, kMaxRaw>> PercentileTable{};
     // PercentileLength[scale][race group][gender group]: 0-98.
-    std::array<std::array<std::array<std::int16_t, 3>, 4>, 7> PercentileLength{};
+    PerScale<Numbered<Numbered<std::int16_t, 1, 2>, 1, 3>> PercentileLength{};
     // Cuts 1-45, ascending.
-    std::array<std::int16_t, 46> StressCopingCuts{};
+    Numbered<std::int16_t, 1, kStressCopingBands + 1> StressCopingCuts{};
     // StressCopingPercentiles[race group 1-3][band 1-44][gender group 1-2].
-    std::array<std::array<std::array<std::int16_t, 3>, 45>, 4> StressCopingPercentiles{};
+    Numbered<Numbered<Numbered<std::int16_t, 1, 2>, 1, kStressCopingBands>, 1, 3> StressCopingPercentiles{};
     // ScaleItems[scale 1-6][0] is the count, [1..count] the item numbers (1-147).
     // Scale 6 is the program's own: items 89-118.
-    std::array<std::array<std::int16_t, 32>, 7> ScaleItems{};
+    PerScale<Numbered<std::int16_t, 0, kMaxScaleItems>> ScaleItems{};
     // KeyItems 1-13 Alcohol, 14-25 Control, 26-41 Drugs, 42-59 Violence.
-    std::array<std::int16_t, 60> KeyItems{};
+    Numbered<std::int16_t, 1, kKeyItemCount> KeyItems{};
     // TruthCorrection[scale 2-6][column 1-10]: raw points added by truthfulness band.
-    std::array<std::array<std::int16_t, 13>, 7> TruthCorrection{};
+    PerScale<Numbered<std::int16_t, 1, 10>> TruthCorrection{};
     // MinimumPercentiles[scale 2-5][rule column 1-12].
-    std::array<std::array<std::int16_t, 13>, 7> MinimumPercentiles{};
+    PerScale<Numbered<std::int16_t, 1, 12>> MinimumPercentiles{};
     // Comparison significant items: comparisonGroupCounts[group 1-4] as read (the
     // comparison report lists groups of 11, 11, 13, 12), comparisonItems[1..total]
     // the item numbers, comparisonTexts[1..total] their OLPPPCOM.TXT lines.
-    std::array<std::int16_t, 5> comparisonGroupCounts{};
+    Numbered<std::int16_t, 1, 4> comparisonGroupCounts{};
     int comparisonItemCount = 0;
-    std::array<std::int16_t, 48> comparisonItems{};
-    std::array<std::string, 48> comparisonTexts;
+    Numbered<std::int16_t, 1, kMaxComparisonItems> comparisonItems{};
+    Numbered<std::string, 1, kMaxComparisonItems> comparisonTexts;
 
     // --- the program's own ----------------------------------------------------------
     // "TRUTHFULNESS" ... "STRESS COPING" (1-6).
-    std::array<std::string, 7> scaleNames;
+    PerScale<std::string> scaleNames;
     // "OLPVA.TXT" ... "OLPSC.TXT" (1-6), paragraph files in the program folder.
-    std::array<std::string, 7> paragraphFiles;
+    PerScale<std::string> paragraphFiles;
 
     // Items 113, 116 and 118-121 own two significant-item texts (answer 3, answer 4).
     static bool hasTwoTexts(int item);

@@ -123,9 +123,9 @@ std::vector<std::vector<std::string>> readSource(const std::string& path)
                             std::to_string(wanted));
         rows.push_back(std::move(fields));
     }
-    if (rows.size() != static_cast<std::size_t>(TestSpec::kItemCount))
+    if (rows.size() != static_cast<std::size_t>(kItemCount))
         sourceFault(path, static_cast<int>(lines.size()),
-                    "it holds " + std::to_string(rows.size()) + " items, not " + std::to_string(TestSpec::kItemCount));
+                    "it holds " + std::to_string(rows.size()) + " items, not " + std::to_string(kItemCount));
     return rows;
 }
 

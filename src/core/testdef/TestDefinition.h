@@ -4,21 +4,28 @@
 #include <string>
 #include <string_view>
 
+#include "core/util/IndexedArray.h"
+
 namespace olp {
+
+// Items of the inventory; a response string holds one character per item.
+constexpr int kItemCount = 147;
 
 // The item and section structure of the inventory: 147 items in four sections,
 // each section with one answer form.
 namespace TestSpec {
 
-constexpr int kItemCount = 147;
+// The same constant, for code that names the test's counts through TestSpec.
+using olp::kItemCount;
+
 constexpr int kSectionCount = 4;
 
 // bound[s-1] + 1 to bound[s] are the items of section s.
-constexpr std::array<int, 5> kSectionBounds = {0, 88, 121, 131, 147};
+constexpr Numbered<int, 0, kSectionCount> kSectionBounds = {0, 88, 121, 131, 147};
 
-// Number of answer choices per section (index 1-4): True/False, the four-step
-// frequency scale, Yes/No, four numbered answers.
-constexpr std::array<int, 5> kChoiceCounts = {0, 2, 4, 2, 4};
+// Number of answer choices per section 1-4: True/False, the four-step frequency scale,
+// Yes/No, four numbered answers; "section 0" (no item) has none.
+constexpr Numbered<int, 0, kSectionCount> kChoiceCounts = {0, 2, 4, 2, 4};
 
 // First items of sections 2 to 4; the presentation starts a section when it meets them.
 constexpr int kFirstItemOfSection2 = 89;
@@ -54,6 +61,10 @@ constexpr int firstItemOfSection(int section)
 constexpr int lastItemOfSection(int section)
 {
     return kSectionBounds[section];
+}
+constexpr int choiceCountOfSection(int section)
+{
+    return kChoiceCounts[section];
 }
 constexpr int choiceCountOfItem(int item)
 {
