@@ -187,25 +187,65 @@ TEST(ReportDriver, MissingTableFileLeavesNoReport)
     EXPECT_FALSE(std::filesystem::exists(home.dir.file("REPORT.PRN")));
 }
 
-TEST(ReportDriver, BrokenParagraphFileKeepsWhatWasWrittenBefore)
+// A report that fails half-way leaves the previous report file exactly as it was,
+// whichever input breaks it.
+TEST(ReportDriver, FailedReportLeavesTheReportFileAsItWas)
+{
+    const struct
+    {
+        const char* brokenFile;
+        bool remove;      // else replaced by a file without the needed section
+        bool invalidTest; // Truthfulness 95+: only OLPINVAL.TXT is read
+    } cases[] = {{"OLPCL.TXT", true, false}, {"OLPSC.TXT", false, false}, {"OLPINVAL.TXT", true, true}};
+    for (const auto& c : cases) {
+        DriverHome home(Mode::Pretest);
+        if (c.invalidTest) {
+            ClientRecord& r = home.session->records.current();
+            r.Responses = std::string(88, '1') + r.Responses.str().substr(88);
+        }
+        ProduceReport(*home.session, {false, true, false});
+        const std::string before = home.report();
+        if (c.remove)
+            std::filesystem::remove(home.dir.file(c.brokenFile));
+        else
+            home.dir.write(c.brokenFile, "NO SECTIONS HERE\r\n");
+        try {
+            ProduceReport(*home.session, {false, true, false});
+            ADD_FAILURE() << c.brokenFile << ": no error";
+        } catch (const Error& e) {
+            EXPECT_NE((e.text() + e.where()).find(c.brokenFile), std::string::npos) << e.text();
+        }
+        EXPECT_EQ(home.report(), before) << c.brokenFile;
+        for (const auto& entry : std::filesystem::directory_iterator(home.dir.path()))
+            EXPECT_NE(entry.path().filename().string().rfind(".REPORT.PRN", 0), 0u) << "a temporary file was left";
+    }
+}
+
+// The court texts are normalised where they are kept, so the summary after the
+// pretest report sees them normalised once already: an empty text that became one
+// blank gets a second one there.
+TEST(ReportDriver, SummaryAfterThePretestReportNormalisesTheCourtTextsAgain)
 {
     DriverHome home(Mode::Pretest);
-    std::filesystem::remove(home.dir.file("OLPCL.TXT"));
-    try {
-        ProduceReport(*home.session, {false, true, false});
-        FAIL() << "no error";
-    } catch (const Error& e) {
-        EXPECT_NE(e.text().find("OLPCL.TXT"), std::string::npos) << e.text();
-    }
-    const auto lines = splitLines(home.report());
-    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
-                           [](const std::string& l) { return l.find("ALCOHOL SCALE:") != std::string::npos; }),
-              lines.end())
-        << "the paragraphs before Control were written";
-    EXPECT_EQ(std::find_if(lines.begin(), lines.end(),
-                           [](const std::string& l) { return l.find("ONE-PAGE SUMMARY") != std::string::npos; }),
-              lines.end())
-        << "nothing after the failure";
+    ClientRecord& r = home.session->records.current();
+    r.AlcoholArrests = "";
+    r.DrugArrests = "3";
+    r.AssaultArrests = "N";
+    ProduceReport(*home.session, {false, true, false});
+    // The right-hand column ends each line, so its text's blanks show.
+    const std::string alcohol = "Alcohol-related arrests.......... ";
+    const std::string drug = "Drug-related arrests............. ";
+    const std::string assault = "Assault (not D.V.) arrests....... ";
+    std::vector<std::string> ends;
+    for (const auto& line : splitLines(home.report()))
+        for (const std::string& label : {alcohol, drug, assault})
+            if (line.size() >= 43 + label.size() && line.compare(43, label.size(), label) == 0)
+                ends.push_back(line.substr(43));
+    const std::vector<std::string> expected = {
+        alcohol + " ",  drug + "3 ", assault + "N/A", // the pretest report
+        alcohol + "  ", drug + "3 ", assault + "N/A", // the summary: the empty text's second blank
+    };
+    EXPECT_EQ(ends, expected);
 }
 
 TEST(ReportDriver, RecordOutsideTheListIsRefused)

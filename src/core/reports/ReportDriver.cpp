@@ -38,26 +38,22 @@ void ProduceReport(Session& session, const ReportOptions& options)
 
 void WriteReport(ReportContext& context, const ReportOptions& options, const std::string& reportFile)
 {
+    // Built in memory first: a report that fails half-way leaves the file as it was.
     ReportText out;
     TestReport blocks(context, out);
-    try {
-        const bool postReportWritten = context.administration == Administration::Posttest && options.postReport;
-        if (context.administration == Administration::Pretest || postReportWritten)
-            blocks.WritePrePostReport(reportKindOf(context.administration));
-        if (options.sumPage) {
+    const bool postReportWritten = context.administration == Administration::Posttest && options.postReport;
+    if (context.administration == Administration::Pretest || postReportWritten)
+        blocks.WritePrePostReport(reportKindOf(context.administration));
+    if (options.sumPage) {
+        out.formFeedLine();
+        blocks.WriteSummaryPage();
+    }
+    if (options.comparison) {
+        // Only a posttest report above gets the break; after a summary the
+        // comparison follows on directly.
+        if (postReportWritten)
             out.formFeedLine();
-            blocks.WriteSummaryPage();
-        }
-        if (options.comparison) {
-            // Only a posttest report above gets the break; after a summary the
-            // comparison follows on directly.
-            if (postReportWritten)
-                out.formFeedLine();
-            ComparisonReport(blocks).WriteComparisonReport();
-        }
-    } catch (...) {
-        writeFileAtomically(reportFile, out.bytes());
-        throw;
+        ComparisonReport(blocks).WriteComparisonReport();
     }
     writeFileAtomically(reportFile, out.bytes());
 }

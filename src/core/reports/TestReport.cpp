@@ -361,7 +361,9 @@ void TestReport::profileNotes(bool omittedNote, bool minimumNote)
 void TestReport::AdditionalInformation()
 {
     ReportText& o = m_out;
-    auto court = m_ctx.scores.court;
+    // Normalised where they are kept: a later block of the same report (the summary
+    // after the pretest report) prints them as this one left them, normalised again.
+    auto& court = m_ctx.scores.court;
     for (std::string& text : court) {
         if (text.find('N') != std::string::npos)
             text = "N/A";
