@@ -24,7 +24,12 @@ Mode parseMode(const std::string& text)
 std::unique_ptr<Session> openSession(const CliArgs& args, bool openDatabase)
 {
     const std::string home = resolveHome(args.value("home"));
-    initialiseProgramFolder(home, sampleFolder());
+    // Only init makes a program folder: a mistyped --home must not become a new one.
+    if (!fileExists(joinPath(home, "olppp.ini")))
+        throw Error("The folder " + home + " is not a program folder" +
+                        (folderExists(home) ? " (it has no olppp.ini)" : " (it does not exist)") +
+                        ". Check --home, or set one up with: olppp-cli init --home " + home,
+                    home);
     auto session = std::make_unique<Session>(home);
     session->deriveFolders();
     if (openDatabase) {

@@ -10,6 +10,10 @@ namespace olp::cli {
 int recordNumberOption(const CliArgs& args, const RecordStore& records)
 {
     const std::string text = args.required("record");
+    if (records.recordCount() == 0)
+        throw Error("The record file " + records.recordFilePath() +
+                        " has no clients yet, so there is no record to score or report. Add a client first.",
+                    "--record");
     int number = 0;
     bool digits = !text.empty() && text.size() <= 3;
     for (char c : text)

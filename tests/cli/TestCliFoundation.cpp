@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "CliRunner.h"
 
 #include "../core/TempFolder.h"
@@ -32,6 +34,7 @@ TEST(CliFoundation, InitThenListShowsTheRecordFile)
 TEST(CliFoundation, BadArgumentsExitNonZeroWithAMessage)
 {
     TempFolder dir;
+    ASSERT_EQ(runCli("init --no-recordings --home " + dir.path()).exitCode, 0);
     const struct
     {
         std::string args;
@@ -58,4 +61,37 @@ TEST(CliFoundation, OverfullRecordFileIsReportedAndKept)
     EXPECT_NE(r.exitCode, 0);
     EXPECT_NE(r.out.find("52 records"), std::string::npos) << r.out;
     EXPECT_EQ(dir.read("OLPPRE.DAT"), big);
+}
+
+// Only init makes a program folder: every other command names the folder and init,
+// and leaves a missing folder missing.
+TEST(CliFoundation, CommandsOtherThanInitNeedAProgramFolder)
+{
+    TempFolder dir;
+    const std::string missing = dir.path() + "/typo";
+    const std::string empty = dir.path() + "/empty";
+    std::filesystem::create_directory(empty);
+    for (const std::string& home : {missing, empty}) {
+        for (const char* command :
+             {"list --mode pretest", "score --mode pretest --record 1", "report --mode pretest --record 1 --summary"}) {
+            const auto r = runCli(std::string(command) + " --home " + home);
+            EXPECT_NE(r.exitCode, 0) << command;
+            EXPECT_NE(r.out.find("is not a program folder"), std::string::npos) << command << ": " << r.out;
+            EXPECT_NE(r.out.find("olppp-cli init --home " + home), std::string::npos) << r.out;
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(missing));
+    EXPECT_TRUE(std::filesystem::is_empty(empty));
+}
+
+TEST(CliFoundation, EmptyRecordFileSaysItHasNoClients)
+{
+    TempFolder dir;
+    ASSERT_EQ(runCli("init --no-recordings --home " + dir.path()).exitCode, 0);
+    for (const char* command : {"score --mode pretest --record 1", "report --mode posttest --record 1 --post-report"}) {
+        const auto r = runCli(std::string(command) + " --home " + dir.path());
+        EXPECT_NE(r.exitCode, 0) << command;
+        EXPECT_NE(r.out.find("has no clients yet"), std::string::npos) << command << ": " << r.out;
+        EXPECT_EQ(r.out.find("from 1 to 0"), std::string::npos) << r.out;
+    }
 }
