@@ -21,6 +21,7 @@
 #include "core/testdef/QuestionBank.h"
 #include "core/util/WavFile.h"
 #include "gui/kit/AppServices.h"
+#include "gui/kit/ErrorMessage.h"
 #include "gui/kit/MenuRow.h"
 #include "gui/kit/ScreenHelpers.h"
 #include "gui/kit/SecretCodeGate.h"
@@ -270,7 +271,7 @@ void frmPresentQA::LoadForm()
             throw Error(problem);
     } catch (const Error& e) {
         m_cursor.reset();
-        m_loadError = QString::fromStdString(e.text());
+        m_loadError = errorMessage(e);
         return;
     }
 
@@ -667,10 +668,8 @@ bool frmPresentQA::SaveResponses()
         return true;
     } catch (const std::exception& e) {
         record.Responses = before;
-        const Error* error = dynamic_cast<const Error*>(&e);
         m_services.messages.show(this, windowTitle(),
-                                 QStringLiteral("The answers could not be saved.\n%1")
-                                     .arg(QString::fromStdString(error ? error->text() : std::string(e.what()))),
+                                 QStringLiteral("The answers could not be saved.\n%1").arg(errorMessage(e)),
                                  MsgIcon::Critical);
         return false;
     }

@@ -7,6 +7,7 @@
 #include "core/Error.h"
 #include "core/testdef/QuestionBank.h"
 #include "gui/kit/AppServices.h"
+#include "gui/kit/ErrorMessage.h"
 #include "gui/kit/MenuRow.h"
 #include "gui/kit/ScreenHelpers.h"
 
@@ -61,7 +62,7 @@ int frmSelectLanguage::LanguageCount()
     try {
         languages = languageList(m_services.session.paths.questionBank);
     } catch (const Error& e) {
-        m_services.messages.show(this, windowTitle(), QString::fromStdString(e.text()), MsgIcon::Critical);
+        m_services.messages.show(this, windowTitle(), errorMessage(e), MsgIcon::Critical);
         return 0;
     }
     int shown = 0;
