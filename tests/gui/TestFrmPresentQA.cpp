@@ -4,9 +4,9 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextEdit>
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <filesystem>
 
@@ -68,13 +68,13 @@ template <typename T> T* child(QWidget* screen, const QString& name)
     return w;
 }
 
-QPlainTextEdit* question(QWidget* s)
+QTextEdit* question(QWidget* s)
 {
-    return child<QPlainTextEdit>(s, "txtQuestion");
+    return child<QTextEdit>(s, "txtQuestion");
 }
-QPlainTextEdit* instructions(QWidget* s)
+QTextEdit* instructions(QWidget* s)
 {
-    return child<QPlainTextEdit>(s, "txtInstructions");
+    return child<QTextEdit>(s, "txtInstructions");
 }
 QPushButton* choiceButton(QWidget* s, int row)
 {

@@ -8,11 +8,12 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -94,7 +95,7 @@ bool plain(const QKeyEvent* key)
     return (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
-void setBoxColours(QPlainTextEdit* box, const QColor& background, const QColor& text)
+void setBoxColours(QTextEdit* box, const QColor& background, const QColor& text)
 {
     QPalette pal = box->palette();
     pal.setColor(QPalette::Base, background);
@@ -110,9 +111,9 @@ void setPixelSize(QWidget* widget, int pixels, bool bold)
     widget->setFont(font);
 }
 
-QPlainTextEdit* makeReadingBox(const QString& name, QWidget* parent)
+QTextEdit* makeReadingBox(const QString& name, QWidget* parent)
 {
-    auto* box = new QPlainTextEdit(parent);
+    auto* box = new QTextEdit(parent);
     box->setObjectName(name);
     box->setReadOnly(true);
     // Read-only, yet it takes the keyboard: the keys of the test are handled on it.
@@ -138,6 +139,8 @@ frmPresentQA::frmPresentQA(AppServices& services, QWidget* parent)
     m_fraInstructions->setObjectName(QStringLiteral("fraInstructions"));
     m_txtInstructions = makeReadingBox(QStringLiteral("txtInstructions"), m_fraInstructions);
     setBoxColours(m_txtInstructions, Qt::white, Qt::black);
+    // The text is fitted to the box, so a scroll bar would only narrow it.
+    m_txtInstructions->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_fraInstructions->contentLayout()->addWidget(m_txtInstructions);
 
     m_frQandA = new QWidget(this);
@@ -166,8 +169,8 @@ frmPresentQA::frmPresentQA(AppServices& services, QWidget* parent)
         text->setPalette(pal);
         text->installEventFilter(this);
         static_cast<QHBoxLayout*>(panel->layout())->addWidget(text, 1);
-        panel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-        m_fraAnswer->contentLayout()->addWidget(panel, 1);
+        panel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+        m_fraAnswer->contentLayout()->addWidget(panel);
         m_txtButtonText[static_cast<std::size_t>(i)] = text;
     }
     connect(m_row, &MenuRow::chosen, this, [this](int index) { SelectChoice(index + 1); });
@@ -176,16 +179,22 @@ frmPresentQA::frmPresentQA(AppServices& services, QWidget* parent)
     auto* items = new QVBoxLayout(m_frQandA);
     items->setContentsMargins(0, 0, 0, 0);
     items->setSpacing(10);
+    // Each panel keeps its place whatever the item, the choices from the top of theirs.
+    m_fraAnswer->contentLayout()->addStretch(1);
     items->addWidget(m_fraQuestions, 2);
     items->addWidget(m_fraAnswer, 3);
 
-    // The instructions lie over the item panels, in the same place.
-    auto* stage = new QGridLayout;
+    // The instructions lie over the item panels, in the same place; the stage keeps its
+    // room while both are hidden behind a message.
+    auto* stageArea = new QWidget(this);
+    stageArea->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    auto* stage = new QGridLayout(stageArea);
+    stage->setContentsMargins(0, 0, 0, 0);
     stage->addWidget(m_frQandA, 0, 0);
     stage->addWidget(m_fraInstructions, 0, 0);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 12, 16, 8);
-    layout->addLayout(stage, 1);
+    layout->addWidget(stageArea, 1);
     layout->addSpacing(8);
     layout->addWidget(m_status);
 
@@ -194,6 +203,7 @@ frmPresentQA::frmPresentQA(AppServices& services, QWidget* parent)
         chain.push_back(m_row->cmdMenuChoice(i));
     setTabOrderChain(chain);
     m_txtInstructions->installEventFilter(this);
+    m_txtInstructions->viewport()->installEventFilter(this);
     m_txtQuestion->installEventFilter(this);
 
     auto* back = new QShortcut(QKeySequence(Qt::Key_F10), this);
@@ -217,7 +227,8 @@ frmPresentQA::~frmPresentQA()
     m_row->disconnect(this);
     for (int i = 0; i < kChoices; ++i)
         m_row->cmdMenuChoice(i)->removeEventFilter(m_row);
-    for (QObject* watched : std::initializer_list<QObject*>{m_txtInstructions, m_txtQuestion})
+    for (QObject* watched :
+         std::initializer_list<QObject*>{m_txtInstructions, m_txtInstructions->viewport(), m_txtQuestion})
         watched->removeEventFilter(this);
     for (QLabel* text : m_txtButtonText)
         text->removeEventFilter(this);
@@ -391,12 +402,13 @@ void frmPresentQA::ScaleType()
         setPixelSize(button, size, button->font().bold());
         button->setFixedWidth(size * 3);
         button->setMinimumHeight(size * 2);
+        m_txtButtonText[static_cast<std::size_t>(i)]->setMinimumHeight(size * 5 / 2);
         setPixelSize(m_txtButtonText[static_cast<std::size_t>(i)], size,
                      m_txtButtonText[static_cast<std::size_t>(i)]->font().bold());
     }
     for (CaptionPanel* frame : {m_fraInstructions, m_fraQuestions, m_fraAnswer})
         setPixelSize(frame->captionLabel(), size * 3 / 4, frame->isHighlighted());
-    setPixelSize(m_status, size * 3 / 4, false);
+    setPixelSize(m_status, size * 4 / 5, false);
     m_status->setMinimumHeight(QFontMetrics(m_status->font()).height() * 2 + 12);
     FitInstructions();
 }
@@ -404,21 +416,18 @@ void frmPresentQA::ScaleType()
 // The instruction text in the largest type that shows it whole, so nothing needs scrolling.
 void frmPresentQA::FitInstructions()
 {
-    const QString text = m_txtInstructions->toPlainText();
-    const int available = m_txtInstructions->viewport()->height() - 8;
-    const int width = m_txtInstructions->viewport()->width() - 8;
+    QTextDocument* document = m_txtInstructions->document();
+    const int height = m_txtInstructions->viewport()->height();
     int low = 14;
     int high = std::max(low, m_typeSize);
-    if (!text.isEmpty() && available > 0 && width > 0) {
-        QTextDocument probe;
-        probe.setPlainText(text);
-        probe.setTextWidth(width);
+    if (!document->isEmpty() && height > 0) {
+        document->setTextWidth(m_txtInstructions->viewport()->width());
         QFont font = m_txtInstructions->font();
         while (low < high) {
             const int mid = (low + high + 1) / 2;
             font.setPixelSize(mid);
-            probe.setDefaultFont(font);
-            if (probe.size().height() <= available)
+            document->setDefaultFont(font);
+            if (document->size().height() <= height)
                 low = mid;
             else
                 high = mid - 1;
@@ -427,6 +436,7 @@ void frmPresentQA::FitInstructions()
         low = high;
     }
     setPixelSize(m_txtInstructions, low, false);
+    m_txtInstructions->verticalScrollBar()->setValue(0);
 }
 
 void frmPresentQA::TestInstructions(int Section)
@@ -706,11 +716,12 @@ void frmPresentQA::reject()
 bool frmPresentQA::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if (watched == m_txtInstructions) {
+    if (watched == m_txtInstructions->viewport()) {
+        if (type == QEvent::Resize) // the viewport has its new size by now; the box not yet
+            FitInstructions();
+    } else if (watched == m_txtInstructions) {
         if (type == QEvent::FocusIn) {
             InstructionsFocused();
-        } else if (type == QEvent::Resize) {
-            FitInstructions();
         } else if (type == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
             if ((isEnter(key) || key->key() == Qt::Key_Tab) && plain(key) && !key->isAutoRepeat())

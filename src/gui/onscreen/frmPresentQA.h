@@ -9,7 +9,7 @@
 #include "core/testdef/TestDefinition.h"
 
 class QLabel;
-class QPlainTextEdit;
+class QTextEdit;
 
 namespace olp {
 class ItemCursor;
@@ -110,10 +110,10 @@ private:
     bool m_ended = false;
 
     CaptionPanel* m_fraInstructions;
-    QPlainTextEdit* m_txtInstructions;
+    QTextEdit* m_txtInstructions;
     QWidget* m_frQandA;
     CaptionPanel* m_fraQuestions;
-    QPlainTextEdit* m_txtQuestion;
+    QTextEdit* m_txtQuestion;
     CaptionPanel* m_fraAnswer;
     MenuRow* m_row;
     std::array<QLabel*, 5> m_txtButtonText{};
