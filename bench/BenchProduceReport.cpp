@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 #include <unistd.h>
@@ -26,6 +27,7 @@ public:
         session->codes.LoadCodeTables();
         std::mt19937 random(7);
         olp::RecordFile file(session->paths.pretestFile);
+        olp::RecordFile posttests(session->paths.posttestFile);
         for (int n = 1; n <= olp::RecordFile::kCapacity; ++n) {
             olp::ClientRecord r;
             r.Name = "CLIENT " + std::to_string(n);
@@ -46,6 +48,12 @@ public:
             }
             r.Responses = answers;
             file.writeRecord(n, r);
+            // The same client's posttest, some answers later.
+            r.TAdmin = "2";
+            r.TestDate = "04/02/2024";
+            std::shuffle(answers.begin() + 88, answers.begin() + 121, random);
+            r.Responses = answers;
+            posttests.writeRecord(n, r);
         }
         session->loadRecordFile(olp::Mode::Pretest);
     }
@@ -81,6 +89,31 @@ void BM_ProduceReportAllClients(benchmark::State& state)
         }
 }
 BENCHMARK(BM_ProduceReportAllClients)->Unit(benchmark::kMillisecond);
+
+// One posttest client a run, with all three parts: the posttest report, the summary
+// and the comparison with the client's pretest. Time per iteration is per client.
+void BM_ProduceReportPerClientAllParts(benchmark::State& state)
+{
+    FullHome home;
+    olp::Session& session = *home.session;
+    const auto pretests = olp::RecordFile(session.paths.pretestFile).readAll();
+    session.loadRecordFile(olp::Mode::Posttest);
+    auto reportClient = [&](int n) {
+        session.records.setCurrentRecord(n);
+        session.records.pretestCopy = pretests[static_cast<std::size_t>(n - 1)];
+        olp::ProduceReport(session, {true, true, true});
+    };
+    // A posttest's first report stores the carried score (a durable save of the
+    // record); the reports after it change nothing in the record file.
+    for (int n = 1; n <= session.records.recordCount(); ++n)
+        reportClient(n);
+    int n = 0;
+    for (auto _ : state) {
+        n = n % session.records.recordCount() + 1;
+        reportClient(n);
+    }
+}
+BENCHMARK(BM_ProduceReportPerClientAllParts)->Unit(benchmark::kMicrosecond);
 
 // "Print all clients' reports" up to the printer: every client's report produced and
 // kept in its numbered copy, then each copy put back and read as the printer reads it.

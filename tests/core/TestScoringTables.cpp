@@ -201,6 +201,18 @@ TEST(ScoringTables, FilesBeyondTheBoundsAreRefused)
          "ends early"},
         {"cut point not a number", [](TableModel& m) { m.cuts.resize(44); }, "OLPPPB1.TXT, line 56, field 1",
          "not a number"},
+        // Texts longer than their report column: 35 for item texts, 30 for comparison
+        // texts, 21 for the range names that head a paragraph.
+        {"significant-item text of 36", [](TableModel& m) { m.significantTexts[2] = std::string(36, 's'); },
+         "OLPPPRPT.TXT, line 5, field 1", "36 characters, longer than the 35"},
+        {"interview text of 36", [](TableModel& m) { m.interviewTexts[63] = std::string(36, 'i'); },
+         "OLPPPRPT.TXT, line 122, field 1", "longer than the 35"},
+        {"treatment text of 1000", [](TableModel& m) { m.treatmentTexts[9] = std::string(1000, 't'); },
+         "OLPPP.TXT, line 10, field 1", "1000 characters"},
+        {"comparison text of 31", [](TableModel& m) { m.comparisonTexts[46] = std::string(31, 'c'); },
+         "OLPPPCOM.TXT, line 47, field 1", "longer than the 30"},
+        {"range name 3 of 22", [](TableModel& m) { m.rangeNames[2] = std::string(22, 'R'); },
+         "OLPPPRPT.TXT, line 2, field 3", "longer than the 21"},
     };
     for (const Case& c : cases) {
         TempFolder dir;
@@ -211,6 +223,20 @@ TEST(ScoringTables, FilesBeyondTheBoundsAreRefused)
         EXPECT_EQ(e.where().rfind(c.where, 0), 0u) << c.label << ": " << e.where();
         EXPECT_NE(e.text().find(c.problem), std::string::npos) << c.label << ": " << e.text();
     }
+}
+
+TEST(ScoringTables, TextsThatFitTheirColumnsAreKept)
+{
+    TempFolder dir;
+    TableModel model;
+    model.significantTexts[0] = std::string(35, 's');
+    model.comparisonTexts[0] = std::string(30, 'c');
+    model.rangeNames = {std::string(21, 'L'), std::string(40, 'M'), "PROBLEM", std::string(40, 'X')};
+    model.writeTo(dir);
+    const auto t = olp::LoadScoringTables(dir.path());
+    EXPECT_EQ(t.significantTexts[1], std::string(35, 's'));
+    EXPECT_EQ(t.comparisonTexts[1], std::string(30, 'c'));
+    EXPECT_EQ(t.rangeNames[2], std::string(40, 'M')) << "names 2 and 4 are never printed";
 }
 
 TEST(ScoringTables, RiskRangeNames)

@@ -530,6 +530,41 @@ TEST(TestReport, BrokenParagraphFilesStopTheReportNamingTheFile)
     }
 }
 
+// A line longer than the report has room for is refused naming its file and line;
+// one that just fits, or a long line outside the printed section, is not.
+TEST(TestReport, TextLinesLongerThanAReportLineAreRefused)
+{
+    const std::string fits(72, 'p');
+    const std::string tooLong(73, 'p');
+    const struct
+    {
+        const char* file;
+        std::string content;
+        bool invalidTest;
+        const char* line; // nullptr: accepted
+    } cases[] = {
+        {"OLPAL.TXT", "MEDIUM-LOW\r\n" + fits + "\r\n" + tooLong + "\r\nEND\r\n", false, "line 3"},
+        {"OLPAL.TXT", std::string(500, 'x') + "\r\nMEDIUM-LOW\r\n" + fits + "\r\nEND\r\n", false, nullptr},
+        {"OLPINVAL.TXT", "ok\r\n" + std::string(74, 'v') + "\r\nEND\r\n", true, "line 2"},
+        {"OLPINVAL.TXT", std::string(73, 'v') + "\r\nEND\r\n" + std::string(500, 'x') + "\r\n", true, nullptr},
+    };
+    for (const auto& c : cases) {
+        ReportFixture f;
+        if (c.invalidTest)
+            f.setPercentiles(Administration::Pretest, {0, 97, 99, 99, 99, 99, 99});
+        f.home.write(c.file, c.content);
+        try {
+            f.run([](TestReport& r) { r.WritePrePostReport(ReportKind::Pretest); });
+            EXPECT_EQ(c.line, nullptr) << c.file << ": no error";
+        } catch (const Error& e) {
+            ASSERT_NE(c.line, nullptr) << e.text();
+            EXPECT_EQ(e.where(), f.home.file(c.file) + ", " + c.line);
+            EXPECT_NE(e.text().find(std::string(c.line) + " of " + c.file), std::string::npos) << e.text();
+            EXPECT_NE(e.text().find("room for"), std::string::npos) << e.text();
+        }
+    }
+}
+
 TEST(TestReport, MissingInvalidTestTextStopsTheReport)
 {
     ReportFixture f;

@@ -55,7 +55,7 @@ void WriteReport(ReportContext& context, const ReportOptions& options, const std
             out.formFeedLine();
         ComparisonReport(blocks).WriteComparisonReport();
     }
-    writeFileAtomically(reportFile, out.bytes());
+    replaceFile(reportFile, out.bytes());
 }
 
 std::string LoadReportText(const std::string& reportFile)

@@ -50,45 +50,93 @@ std::string rightAligned(int value, std::size_t width)
 
 } // namespace
 
-std::vector<std::string> ReadTextLines(const std::string& path)
+namespace {
+
+// One line after another of a text file's bytes (CR LF or LF ends), as views into them.
+class LineScanner
 {
-    const auto bytes = readFileBytes(path);
-    if (!bytes)
-        throw Error("The file " + path + " is missing.", path);
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < bytes->size()) {
-        std::size_t end = bytes->find('\n', start);
-        if (end == std::string::npos)
-            end = bytes->size();
-        std::string line = bytes->substr(start, end - start);
+public:
+    explicit LineScanner(std::string_view bytes) : m_bytes(bytes) {}
+    bool next(std::string_view& line)
+    {
+        if (m_pos >= m_bytes.size())
+            return false;
+        std::size_t end = m_bytes.find('\n', m_pos);
+        if (end == std::string_view::npos)
+            end = m_bytes.size();
+        line = m_bytes.substr(m_pos, end - m_pos);
         if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(std::move(line));
-        start = end + 1;
+            line.remove_suffix(1);
+        m_pos = end + 1;
+        ++m_number;
+        return true;
     }
-    return lines;
+    int number() const { return m_number; }
+
+private:
+    std::string_view m_bytes;
+    std::size_t m_pos = 0;
+    int m_number = 0;
+};
+
+void checkLineLength(std::string_view line, std::size_t room, const std::string& name, const std::string& path,
+                     int lineNumber)
+{
+    if (line.size() > room)
+        throw Error("The report cannot be completed: line " + std::to_string(lineNumber) + " of " + name + " holds " +
+                        std::to_string(line.size()) + " characters, more than the " + std::to_string(room) +
+                        " a report line has room for. Shorten it and produce the report again.",
+                    path + ", line " + std::to_string(lineNumber));
 }
 
-std::vector<std::string> ReadParagraphSection(const std::string& path, const std::string& marker)
+} // namespace
+
+std::vector<std::string> ReadParagraphSection(const std::string& folder, const std::string& name,
+                                              const std::string& marker)
 {
-    const std::string name = path.substr(path.find_last_of("/\\") + 1);
-    if (!fileExists(path))
+    std::string path;
+    const auto bytes = readFileInFolder(folder, name, &path);
+    if (!bytes)
         throw Error("The report cannot be completed: the scale paragraph file " + name +
                         " is missing from the program folder. Copy it back and produce the report again.",
-                    path);
-    const auto lines = ReadTextLines(path);
-    auto begin = std::find(lines.begin(), lines.end(), marker);
-    if (begin == lines.end())
+                    joinPath(folder, name));
+    LineScanner scanner(*bytes);
+    std::string_view line;
+    while (scanner.next(line) && line != marker) {
+    }
+    if (line != marker)
         throw Error("The report cannot be completed: the scale paragraph file " + name + " has no section \"" + marker +
                         "\". Each of the six risk range names must open a section that ends with END.",
                     path);
-    auto end = std::find(begin + 1, lines.end(), std::string("END"));
-    if (end == lines.end())
-        throw Error("The report cannot be completed: the section \"" + marker + "\" of the scale paragraph file " +
-                        name + " does not end with a line END.",
-                    path);
-    return {begin + 1, end};
+    std::vector<std::string> section;
+    while (scanner.next(line)) {
+        if (line == "END")
+            return section;
+        checkLineLength(line, kParagraphLineRoom, name, path, scanner.number());
+        section.emplace_back(line);
+    }
+    throw Error("The report cannot be completed: the section \"" + marker + "\" of the scale paragraph file " + name +
+                    " does not end with a line END.",
+                path);
+}
+
+std::vector<std::string> ReadInvalidTestText(const std::string& folder)
+{
+    const std::string name = "OLPINVAL.TXT";
+    std::string path;
+    const auto bytes = readFileInFolder(folder, name, &path);
+    if (!bytes)
+        throw Error("The report cannot be completed: the file OLPINVAL.TXT, which explains an invalid test, is "
+                    "missing from the program folder. Copy it back and produce the report again.",
+                    joinPath(folder, name));
+    LineScanner scanner(*bytes);
+    std::vector<std::string> lines;
+    std::string_view line;
+    while (scanner.next(line) && line != "END") {
+        checkLineLength(line, kInvalidTextLineRoom, name, path, scanner.number());
+        lines.emplace_back(line);
+    }
+    return lines;
 }
 
 std::string ProfileBar(int percentile)
@@ -527,14 +575,7 @@ void TestReport::NewPage(ReportKind kind)
 
 void TestReport::InvalidTestText(ReportKind kind)
 {
-    const std::string path = findInFolder(m_ctx.programFolder, "OLPINVAL.TXT");
-    if (!fileExists(path))
-        throw Error("The report cannot be completed: the file OLPINVAL.TXT, which explains an invalid test, is "
-                    "missing from the program folder. Copy it back and produce the report again.",
-                    path);
-    for (const std::string& line : ReadTextLines(path)) {
-        if (line == "END")
-            break;
+    for (const std::string& line : ReadInvalidTestText(m_ctx.programFolder)) {
         m_out.writeLine(7, line);
         m_out.lines += 1;
         if (m_out.lines == kLastLine)
@@ -563,8 +604,7 @@ void TestReport::ScaleParagraph(Scale scale, ReportKind kind)
     ReportText& o = m_out;
     const int p = percentile(scale);
     const std::string rangeName = riskRangeName(m_ctx.tables, p);
-    const auto paragraph =
-        ReadParagraphSection(findInFolder(m_ctx.programFolder, m_ctx.tables.paragraphFiles[scale]), rangeName);
+    const auto paragraph = ReadParagraphSection(m_ctx.programFolder, m_ctx.tables.paragraphFiles[scale], rangeName);
 
     o.blank(7);
     o.text(m_ctx.tables.scaleNames[scale]);

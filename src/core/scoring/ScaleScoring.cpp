@@ -492,6 +492,7 @@ void LoadAnswers(ScoringState& state, const ScoringTables& tables, RecordStore& 
     if (!fault.empty())
         throw Error(fault, "Responses");
 
+    const ClientRecord before = record;
     state.demographic[1] = trimBack(record.Name);
     state.demographic[2] = trimBack(record.SSN);
     state.demographic[3] = trimBack(record.Age);
@@ -518,7 +519,9 @@ void LoadAnswers(ScoringState& state, const ScoringTables& tables, RecordStore& 
             ScoreAdministration(state, tables, Administration::Pretest);
             record.CarriedScore = carriedScoreText(state.rawPoints[Scale::Truthfulness][Administration::Pretest]);
             state.carriedScore = numericValue(record.CarriedScore.str());
-            store.SaveClientRecord(store.currentRecord());
+            // A record that scoring left as it was needs no save: the file holds it.
+            if (record != before)
+                store.SaveClientRecord(store.currentRecord());
         }
         fillAnswers(state, record.Responses.str(), Administration::Posttest);
     } else {

@@ -23,6 +23,12 @@ struct ScoringTables
     static constexpr int kInterviewTextCount = 64;   // items 132-147, four answers each
     static constexpr int kKeyItemCount = 59;
     static constexpr int kMaxComparisonItems = 47;
+    // Longest texts the report columns hold: significant-item, treatment and interview
+    // texts stand in two columns from columns 8 and 44, comparison texts from 18 and
+    // 49, and range names 1 and 3 head a paragraph before its percentile at column 61.
+    static constexpr std::size_t kMaxItemTextLength = 35;
+    static constexpr std::size_t kMaxComparisonTextLength = 30;
+    static constexpr std::size_t kMaxRangeNameLength = 21;
 
     // --- OLPPPRPT.TXT ---------------------------------------------------------------
     // Code names of the comparison report: the file's 25 names are read and replaced

@@ -1,5 +1,6 @@
 #include "core/scoring/TableFileReader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -10,8 +11,7 @@ namespace olp {
 
 TableFileReader::TableFileReader(const std::string& folder, const std::string& name) : m_name(name)
 {
-    const std::string path = findInFolder(folder, name);
-    auto bytes = readFileBytes(path);
+    auto bytes = readFileInFolder(folder, name);
     if (!bytes)
         throw Error("The table file " + name + " is missing from " + folder +
                         ". Copy it into the program folder; no report can be made without it.",
@@ -19,11 +19,11 @@ TableFileReader::TableFileReader(const std::string& folder, const std::string& n
     m_data = std::move(*bytes);
 }
 
-void TableFileReader::fail(const std::string& problem, const std::string& what) const
+void TableFileReader::fail(const std::string& problem, const FieldName& what) const
 {
     const std::string where = m_name + ", line " + std::to_string(m_line) + ", field " + std::to_string(m_field);
     throw Error("The table file " + m_name + " cannot be loaded: " + problem + " at line " + std::to_string(m_line) +
-                    ", field " + std::to_string(m_field) + ", where " + what +
+                    ", field " + std::to_string(m_field) + ", where " + what.str() +
                     " was expected. Correct or replace the file; no report was made.",
                 where);
 }
@@ -45,14 +45,15 @@ void TableFileReader::consumeLineEnd()
     m_field = 1;
 }
 
-std::string TableFileReader::readText(const std::string& what)
+std::string_view TableFileReader::nextField(const FieldName& what)
 {
     if (atEnd())
         fail("the file ends early", what);
     while (!atEnd() && (m_data[m_pos] == ' ' || m_data[m_pos] == '\t'))
         ++m_pos;
 
-    std::string text;
+    std::string_view data(m_data);
+    std::string_view text;
     if (!atEnd() && m_data[m_pos] == '"') {
         ++m_pos;
         const std::size_t close = m_data.find('"', m_pos);
@@ -61,7 +62,7 @@ std::string TableFileReader::readText(const std::string& what)
         const std::size_t lineEnd = m_data.find_first_of("\r\n", m_pos);
         if (stop == std::string::npos || (lineEnd != std::string::npos && lineEnd < stop))
             stop = lineEnd == std::string::npos ? m_data.size() : lineEnd;
-        text = m_data.substr(m_pos, stop - m_pos);
+        text = data.substr(m_pos, stop - m_pos);
         m_pos = stop;
         if (!atEnd() && m_data[m_pos] == '"')
             ++m_pos;
@@ -72,7 +73,7 @@ std::string TableFileReader::readText(const std::string& what)
         const std::size_t start = m_pos;
         while (!atEnd() && m_data[m_pos] != ',' && !atLineEnd())
             ++m_pos;
-        text = m_data.substr(start, m_pos - start);
+        text = data.substr(start, m_pos - start);
     }
 
     if (atLineEnd()) {
@@ -85,11 +86,41 @@ std::string TableFileReader::readText(const std::string& what)
     return text;
 }
 
-std::int16_t TableFileReader::readNumber(const std::string& what)
+void TableFileReader::checkLength(std::string_view text, std::size_t maxLength, int line, int field,
+                                  const FieldName& what)
+{
+    if (text.size() <= maxLength)
+        return;
+    m_line = line;
+    m_field = field;
+    fail("a text of " + std::to_string(text.size()) + " characters, longer than the " + std::to_string(maxLength) +
+             " the report has room for,",
+         what);
+}
+
+std::string TableFileReader::readText(const FieldName& what, std::size_t maxLength)
 {
     const int line = m_line;
     const int field = m_field;
-    const std::string text = readText(what);
+    const std::string_view text = nextField(what);
+    checkLength(text, maxLength, line, field, what);
+    return std::string(text);
+}
+
+std::int16_t TableFileReader::readNumber(const FieldName& what)
+{
+    const int line = m_line;
+    const int field = m_field;
+    const std::string_view text = nextField(what);
+
+    // Plain digits, as nearly every field is, need no rounding.
+    if (!text.empty() && text.size() <= 4 &&
+        std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        int value = 0;
+        for (char c : text)
+            value = value * 10 + (c - '0');
+        return static_cast<std::int16_t>(value);
+    }
 
     // Reported at the field's own place, not where the read stopped.
     auto bad = [&](const std::string& problem) {
@@ -124,16 +155,16 @@ std::int16_t TableFileReader::readNumber(const std::string& what)
     }
     skipBlanks();
     if (digits == 0 || i != text.size())
-        bad(text.empty() ? "an empty field" : "\"" + text + "\" is not a number");
+        bad(text.empty() ? "an empty field" : "\"" + std::string(text) + "\" is not a number");
     if (negative)
         value = -value;
     const double rounded = std::nearbyint(value); // half to even in the default rounding mode
     if (rounded < std::numeric_limits<std::int16_t>::min() || rounded > std::numeric_limits<std::int16_t>::max())
-        bad("the number " + text + " is beyond -32768 to 32767");
+        bad("the number " + std::string(text) + " is beyond -32768 to 32767");
     return static_cast<std::int16_t>(rounded);
 }
 
-std::int16_t TableFileReader::readNumber(const std::string& what, int lo, int hi)
+std::int16_t TableFileReader::readNumber(const FieldName& what, int lo, int hi)
 {
     const int line = m_line;
     const int field = m_field;
@@ -147,16 +178,25 @@ std::int16_t TableFileReader::readNumber(const std::string& what, int lo, int hi
     return value;
 }
 
-std::string TableFileReader::readLine(const std::string& what)
+std::string_view TableFileReader::nextLine(const FieldName& what)
 {
     if (atEnd())
         fail("the file ends early", what);
     const std::size_t start = m_pos;
     while (!atEnd() && !atLineEnd())
         ++m_pos;
-    std::string text = m_data.substr(start, m_pos - start);
+    const std::string_view text = std::string_view(m_data).substr(start, m_pos - start);
     consumeLineEnd();
     return text;
+}
+
+std::string TableFileReader::readLine(const FieldName& what, std::size_t maxLength)
+{
+    const int line = m_line;
+    const int field = m_field;
+    const std::string_view text = nextLine(what);
+    checkLength(text, maxLength, line, field, what);
+    return std::string(text);
 }
 
 } // namespace olp

@@ -1,6 +1,7 @@
 #include "core/util/FileIO.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -51,17 +52,33 @@ private:
 
 std::optional<std::string> readFileBytes(const std::string& path)
 {
-    std::error_code ec;
-    if (!fs::exists(path, ec))
-        return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    FileHandle fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return std::nullopt;
         fail("Cannot read the file", path);
-    std::ostringstream data;
-    data << in.rdbuf();
-    if (in.bad())
+    }
+    struct stat st
+    {
+    };
+    if (::fstat(fd.get(), &st) != 0)
         fail("Cannot read the file", path);
-    return data.str();
+    std::string data;
+    if (S_ISREG(st.st_mode) && st.st_size > 0)
+        data.reserve(static_cast<std::size_t>(st.st_size));
+    char buffer[65536];
+    while (true) {
+        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            fail("Cannot read the file", path);
+        }
+        if (n == 0)
+            break;
+        data.append(buffer, static_cast<std::size_t>(n));
+    }
+    return data;
 }
 
 void writeFileAtomically(const std::string& path, const std::string& bytes)
@@ -108,6 +125,62 @@ void writeFileAtomically(const std::string& path, const std::string& bytes)
     FileHandle dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY));
     if (dir.get() >= 0)
         ::fsync(dir.get());
+}
+
+void replaceFile(const std::string& path, const std::string& bytes)
+{
+    const std::string folder = parentFolder(path);
+    std::string tmpl = joinPath(folder, "." + fs::path(path).filename().string() + ".XXXXXX");
+    FileHandle fd(::mkostemp(tmpl.data(), O_CLOEXEC));
+    if (fd.get() < 0)
+        fail("Cannot write a temporary file beside", path);
+    const std::string tmpPath = tmpl;
+    auto failRemoving = [&](const char* what) {
+        const int saved = errno;
+        ::unlink(tmpPath.c_str());
+        errno = saved;
+        fail(what, path);
+    };
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            failRemoving("Cannot write");
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    // Keep the permissions a user may have set; a temporary file starts private.
+    struct stat st
+    {
+    };
+    ::fchmod(fd.get(), ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0644);
+    if (::close(fd.release()) != 0)
+        failRemoving("Cannot write");
+    // Exchanging the two names, then removing the old file, replaces the file as
+    // atomically as a rename over it, without the rename's flush of the new data that
+    // some file systems start to guard unflushed replacements.
+    if (::renameat2(AT_FDCWD, tmpPath.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0) {
+        ::unlink(tmpPath.c_str());
+        return;
+    }
+    if (::rename(tmpPath.c_str(), path.c_str()) != 0)
+        failRemoving("Cannot replace");
+}
+
+std::optional<std::string> readFileInFolder(const std::string& folder, const std::string& name, std::string* foundPath)
+{
+    std::string path = joinPath(folder, name);
+    auto bytes = readFileBytes(path);
+    if (!bytes) {
+        // Supplied files may differ from the expected name in letter case only.
+        path = findInFolder(folder, name);
+        bytes = readFileBytes(path);
+    }
+    if (bytes && foundPath)
+        *foundPath = path;
+    return bytes;
 }
 
 bool fileExists(const std::string& path)

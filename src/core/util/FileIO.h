@@ -14,6 +14,16 @@ std::optional<std::string> readFileBytes(const std::string& path);
 // original, and the folder is flushed. Throws olp::Error on failure.
 void writeFileAtomically(const std::string& path, const std::string& bytes);
 
+// Replaces `path` atomically (a reader sees the old or the new contents, never a part)
+// without waiting for the disk: for output that can always be made again, such as the
+// report file. Throws olp::Error on failure and leaves no temporary file.
+void replaceFile(const std::string& path, const std::string& bytes);
+
+// The contents of `name` in `folder`, matched as findInFolder does, in one open and
+// read; nullopt when there is no such file. `foundPath` receives the path read.
+std::optional<std::string> readFileInFolder(const std::string& folder, const std::string& name,
+                                            std::string* foundPath = nullptr);
+
 bool fileExists(const std::string& path);
 bool folderExists(const std::string& path);
 std::string joinPath(const std::string& folder, const std::string& name);
