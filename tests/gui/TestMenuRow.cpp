@@ -176,6 +176,23 @@ private slots:
         QCOMPARE(chosen.count(), 1);
     }
 
+    void panelsGoneBeforeTheRowAreLeftAlone()
+    {
+        // A screen being destroyed deletes its panels one by one while a button may still
+        // hold the focus; the row must not paint the panels already gone.
+        RowScreen s;
+        QVERIFY(QTest::qWaitForWindowActive(&s.dialog));
+        s.button(2)->setFocus();
+        QTRY_VERIFY(s.isLit(2));
+        delete s.row->sspMenuChoice(0);
+        delete s.row->sspMenuChoice(2); // the focused button goes with its panel
+        QVERIFY(s.row->cmdMenuChoice(0) == nullptr);
+        s.button(1)->setFocus();
+        QTRY_VERIFY(s.isLit(1));
+        s.field->setFocus();
+        QTRY_VERIFY(s.isPlain(1));
+    }
+
     void highlightHelpersColourTheRow()
     {
         RowScreen s;

@@ -56,7 +56,7 @@ QFrame* MenuRow::sspMenuChoice(int index) const
 int MenuRow::indexOf(const QObject* button) const
 {
     for (int i = 0; i < count(); ++i)
-        if (m_choices[static_cast<std::size_t>(i)].button == button)
+        if (m_choices[static_cast<std::size_t>(i)].button.data() == button)
             return i;
     return -1;
 }
@@ -76,6 +76,8 @@ QString MenuRow::helpText(int index) const
 void MenuRow::paint(int index, bool on)
 {
     const Choice& c = m_choices[static_cast<std::size_t>(index)];
+    if (!c.panel || !c.button)
+        return;
     QPalette pal = c.panel->palette();
     pal.setColor(QPalette::Window, on ? kHighlightColor : kPlainColor);
     c.panel->setPalette(pal);
@@ -119,7 +121,7 @@ bool MenuRow::eventFilter(QObject* watched, QEvent* event)
     const int index = indexOf(watched);
     if (index < 0)
         return QObject::eventFilter(watched, event);
-    auto* button = m_choices[static_cast<std::size_t>(index)].button;
+    QPushButton* button = m_choices[static_cast<std::size_t>(index)].button;
 
     switch (event->type()) {
     case QEvent::FocusIn:

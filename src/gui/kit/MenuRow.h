@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <vector>
 
@@ -71,16 +72,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Guarded: a screen's children are destroyed one by one, and the focus moving
+    // between them then reaches this row while some panels are already gone.
     struct Choice
     {
-        QFrame* panel;
-        QPushButton* button;
+        QPointer<QFrame> panel;
+        QPointer<QPushButton> button;
         QString help;
     };
     void paint(int index, bool on);
 
     std::vector<Choice> m_choices;
-    QLabel* m_statusLine;
+    QPointer<QLabel> m_statusLine;
     bool m_spaceActivates = false;
     bool m_arrowsMove = true;
     int m_highlighted = -1;
