@@ -32,10 +32,9 @@ std::unique_ptr<Session> openSession(const CliArgs& args, bool openDatabase)
                     home);
     auto session = std::make_unique<Session>(home);
     session->deriveFolders();
-    if (openDatabase) {
-        session->ensurePretestDatabase();
-        session->openPretestDatabase();
-    }
+    // Reading only: the program may be running on the same folder meanwhile.
+    if (openDatabase)
+        session->openPretestDatabaseForReading();
     session->loadRecordFile(parseMode(args.value("mode", "pretest")));
     return session;
 }

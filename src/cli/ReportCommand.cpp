@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <iostream>
 
 #include "cli/Commands.h"
@@ -9,7 +10,7 @@ namespace olp::cli {
 
 int runReport(const CliArgs& args)
 {
-    args.expectOnly({"home", "mode", "record", "pretest-id"}, {"post-report", "summary", "comparison"});
+    args.expectOnly({"home", "mode", "record", "pretest-id", "out"}, {"post-report", "summary", "comparison"});
     const bool withPretest = args.options.count("pretest-id") > 0;
     auto session = openSession(args, withPretest);
     session->records.setCurrentRecord(recordNumberOption(args, session->records));
@@ -35,6 +36,9 @@ int runReport(const CliArgs& args)
                         std::to_string(session->records.currentRecord()) + ".",
                     "--post-report");
 
+    // A program folder that cannot be written (a locked-down desk) still gives reports.
+    if (args.options.count("out"))
+        session->paths.reportFile = std::filesystem::absolute(args.required("out")).lexically_normal().string();
     ProduceReport(*session, options);
     std::cout << "Wrote " << session->paths.reportFile << "\n";
     return 0;

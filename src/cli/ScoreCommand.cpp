@@ -4,6 +4,7 @@
 #include "core/Error.h"
 #include "core/scoring/ScaleScoring.h"
 #include "core/scoring/ScoringTables.h"
+#include "core/util/Text.h"
 
 namespace olp::cli {
 
@@ -32,10 +33,16 @@ void loadPretestCopy(Session& session, const CliArgs& args)
     session.records.pretestCopy = ClientRecord{};
     if (args.options.count("pretest-id") == 0)
         return;
-    const std::string id = args.value("pretest-id");
+    // The terminal gives UTF-8; the record and the lookup use Windows-1252.
+    const std::string typed = args.value("pretest-id");
+    std::string id;
+    if (!utf8ToCp1252(typed, id))
+        throw Error("The ID \"" + printableText(typed) +
+                        "\" given with --pretest-id holds a character that no client record can hold.",
+                    "--pretest-id");
     const auto row = session.database.findFirstBySSN(id);
     if (!row)
-        throw Error("No pretest in the pretest database has the ID \"" + id + "\".", "--pretest-id");
+        throw Error("No pretest in the pretest database has the ID \"" + printableText(typed) + "\".", "--pretest-id");
     session.records.pretestCopy = row->record;
 }
 

@@ -4,6 +4,7 @@
 #include "cli/Commands.h"
 #include "core/Error.h"
 #include "core/records/PretestDatabase.h"
+#include "core/util/Text.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ struct Command
 };
 
 // Options that take a value; every other "--x" is a switch.
-const std::set<std::string> kValuedOptions = {"home", "mode", "record", "pretest-id"};
+const std::set<std::string> kValuedOptions = {"home", "mode", "record", "pretest-id", "out"};
 
 const Command kCommands[] = {
     {"init", olp::cli::runInit, "init   --home DIR [--no-recordings]"},
@@ -25,7 +26,7 @@ const Command kCommands[] = {
     {"score", olp::cli::runScore, "score  --home DIR --mode pretest|posttest --record N [--pretest-id ID]"},
     {"report", olp::cli::runReport,
      "report --home DIR --mode pretest|posttest --record N\n"
-     "                   [--post-report] [--summary] [--comparison] [--pretest-id ID]"},
+     "                   [--post-report] [--summary] [--comparison] [--pretest-id ID] [--out FILE]"},
     {"read-sheet", olp::cli::runReadSheet, "read-sheet --home DIR IMAGE"},
     {"answer-sheet", olp::cli::runAnswerSheet, "answer-sheet --home DIR OUT.pdf"},
 };
@@ -54,14 +55,15 @@ int main(int argc, char** argv)
             // A database held by a running copy gets both of the screens' messages.
             if (e.number() == olp::kErrDatabaseLocked)
                 std::cerr << "olppp-cli: " << olp::kMsgInsufficientPermissions << "\n";
-            std::cerr << "olppp-cli: " << e.text() << "\n";
+            // One line each, and nothing from a bad file reaches the terminal raw.
+            std::cerr << "olppp-cli: " << olp::oneLine(e.text()) << "\n";
             return 1;
         } catch (const std::exception& e) {
-            std::cerr << "olppp-cli: " << e.what() << "\n";
+            std::cerr << "olppp-cli: " << olp::oneLine(e.what()) << "\n";
             return 1;
         }
     }
-    std::cerr << "olppp-cli: unknown command \"" << argv[1] << "\"\n";
+    std::cerr << "olppp-cli: unknown command \"" << olp::printableText(argv[1]) << "\"\n";
     printUsage();
     return 2;
 }

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "core/Error.h"
+#include "core/records/SaveJournal.h"
 #include "core/util/FileIO.h"
 
 namespace olp {
@@ -17,7 +18,9 @@ Session::Session(const std::string& home) : settings((fs::path(home) / "olppp.in
 
 void Session::deriveFolders()
 {
-    settings.write("Options", "SystemDB", (fs::path(paths.home) / "vornco.mda").string());
+    const std::string systemDB = (fs::path(paths.home) / "vornco.mda").string();
+    if (settings.read("Options", "SystemDB") != systemDB)
+        settings.write("Options", "SystemDB", systemDB);
     paths = Paths::derive(paths.home, settings);
 }
 
@@ -51,6 +54,19 @@ void Session::loadRecordFile(Mode mode)
 void Session::openPretestDatabase()
 {
     database.open(paths.pretestDatabase);
+    // Holding the database, no other copy is saving now: what is left is from a crash.
+    const std::vector<std::string> recordFiles = {fs::path(paths.pretestFile).filename().string(),
+                                                  fs::path(paths.posttestFile).filename().string()};
+    std::vector<std::string> names = recordFiles;
+    for (const auto& file : recordFiles)
+        names.push_back(fs::path(SaveJournal::pathFor(file)).filename().string());
+    removeStaleTemporaries(paths.dataFolder, names);
+    removeStaleTemporaries(paths.home, {fs::path(paths.settingsFile).filename().string()});
+}
+
+void Session::openPretestDatabaseForReading()
+{
+    database.openForReading(paths.pretestDatabase);
 }
 
 void Session::close()

@@ -35,13 +35,18 @@ public:
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    // Rewrites SystemDB and derives the folders from the settings file.
+    // Sets SystemDB (writing the settings file only when the value changes, so that a
+    // read-only program folder can be used) and derives the folders from the settings.
     void deriveFolders();
     // Copies the empty template when the pretest database is missing; true when it did.
     bool ensurePretestDatabase();
     // Makes the mode's record file current and loads it.
     void loadRecordFile(Mode mode);
+    // Opens the pretest database for the run, holding it against every other copy, and
+    // removes the temporary files that an interrupted save left behind.
     void openPretestDatabase();
+    // Opens it for reading beside a running program (olppp-cli's reading commands).
+    void openPretestDatabaseForReading();
     void close();
 
     // Folders named in the settings file that do not exist, each as a message that

@@ -3,7 +3,10 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <sqlite3.h>
 
+#include <filesystem>
+
 #include "core/Error.h"
+#include "core/records/DatabaseLock.h"
 #include "core/util/FileIO.h"
 #include "core/util/Text.h"
 
@@ -62,8 +65,8 @@ constexpr const char* kSelectAll =
     const int code = e.getErrorCode();
     if (code == SQLITE_BUSY || code == SQLITE_LOCKED || code == SQLITE_PERM || code == SQLITE_READONLY ||
         code == SQLITE_CANTOPEN)
-        throw Error(engineErrorText(kErrDatabaseLocked, e.what()), path, kErrDatabaseLocked);
-    throw Error(engineErrorText(code, e.what()), path, code);
+        throw Error(engineErrorText(kErrDatabaseLocked, oneLine(e.what())), path, kErrDatabaseLocked);
+    throw Error(engineErrorText(code, oneLine(e.what())), path, code);
 }
 
 } // namespace
@@ -86,29 +89,125 @@ void PretestDatabase::open(const std::string& path)
     close();
     if (!fileExists(path))
         throw Error(engineErrorText(3044, "'" + path + "' is not a valid path."), path, 3044);
+    auto lock = std::make_unique<DatabaseLock>(path);
+    try {
+        // A command reading the folder holds a shared lock for a moment; wait that out.
+        if (!lock->acquireExclusive(1500)) {
+            const auto holder = DatabaseLock::exclusiveHolder(path).value_or("another program");
+            throw Error(engineErrorText(kErrDatabaseLocked, "The database engine cannot open the file '" + path +
+                                                                "'. It is already in use by " + printableText(holder) +
+                                                                "."),
+                        path, kErrDatabaseLocked);
+        }
+    } catch (const Error& e) {
+        if (e.number() == kErrDatabaseLocked)
+            throw;
+        throw Error(engineErrorText(kErrDatabaseLocked, e.text()), path, kErrDatabaseLocked);
+    }
     try {
         auto db = std::make_unique<SQLite::Database>(path, SQLite::OPEN_READWRITE);
-        db->exec("PRAGMA busy_timeout = 0");
-        db->exec("PRAGMA locking_mode = EXCLUSIVE");
+        // Readers hold the file for moments only; a save waits for them.
+        db->exec("PRAGMA busy_timeout = 5000");
         db->exec("PRAGMA synchronous = FULL");
-        // An exclusive lock is taken by the first write and kept until close, which
-        // keeps every other copy of the program out for the whole run.
-        db->exec("BEGIN EXCLUSIVE");
-        db->exec("COMMIT");
+        // A rollback journal, never WAL: WAL needs shared memory that a network folder
+        // does not give, and readers on other stations would see a damaged database.
+        db->exec("PRAGMA journal_mode = DELETE");
         if (!db->tableExists("ClientTable"))
             throw Error(engineErrorText(3078, "The database engine cannot find the table 'ClientTable'."), path, 3078);
         m_db = std::move(db);
         m_path = path;
+        m_lock = std::move(lock);
+        m_readOnly = false;
     } catch (const SQLite::Exception& e) {
         rethrow(e, path);
     }
     m_rowCount = countRows();
 }
 
+void PretestDatabase::openForReading(const std::string& path)
+{
+    close();
+    if (!fileExists(path))
+        throw Error("The pretest database " + path +
+                        " does not exist yet: no pretest has been saved with this program folder. Check NetPath "
+                        "in the settings file.",
+                    path);
+    m_readOnly = true;
+    m_path = path;
+    try {
+        // Read and write where the file allows it, so that the engine can undo a
+        // transaction that a crash interrupted; this connection itself only reads.
+        auto db = std::make_unique<SQLite::Database>(path, SQLite::OPEN_READWRITE);
+        db->exec("PRAGMA busy_timeout = 3000");
+        if (!db->tableExists("ClientTable"))
+            throw Error(engineErrorText(3078, "The database engine cannot find the table 'ClientTable'."), path, 3078);
+        m_db = std::move(db);
+    } catch (const SQLite::Exception& e) {
+        m_db.reset();
+        raise(e);
+    }
+    m_rowCount = countRows();
+}
+
+bool PretestDatabase::holdsLockOn(const std::string& path) const
+{
+    if (!m_lock || !m_lock->held() || !m_db)
+        return false;
+    std::error_code ec1;
+    std::error_code ec2;
+    const auto mine = std::filesystem::weakly_canonical(m_path, ec1);
+    const auto theirs = std::filesystem::weakly_canonical(path, ec2);
+    return !ec1 && !ec2 ? mine == theirs : m_path == path;
+}
+
+std::uint32_t PretestDatabase::saveMark()
+{
+    try {
+        SQLite::Statement query(db(), "PRAGMA user_version");
+        query.executeStep();
+        return static_cast<std::uint32_t>(query.getColumn(0).getInt64());
+    } catch (const SQLite::Exception& e) {
+        raise(e);
+    }
+}
+
+std::uint32_t PretestDatabase::readSaveMark(const std::string& path)
+{
+    if (!fileExists(path))
+        throw Error("The pretest database " + path + " is missing.", path);
+    try {
+        SQLite::Database db(path, SQLite::OPEN_READWRITE);
+        db.exec("PRAGMA busy_timeout = 5000");
+        SQLite::Statement query(db, "PRAGMA user_version");
+        query.executeStep();
+        return static_cast<std::uint32_t>(query.getColumn(0).getInt64());
+    } catch (const SQLite::Exception& e) {
+        rethrow(e, path);
+    }
+}
+
 void PretestDatabase::close()
 {
     m_db.reset();
+    m_lock.reset();
     m_rowCount = 0;
+    m_readOnly = false;
+}
+
+void PretestDatabase::raise(const std::exception& e) const
+{
+    const auto* sqlite = dynamic_cast<const SQLite::Exception*>(&e);
+    if (!sqlite)
+        throw Error(printableText(e.what()), m_path);
+    const int code = sqlite->getErrorCode();
+    if (m_readOnly && (code == SQLITE_BUSY || code == SQLITE_LOCKED)) {
+        if (const auto holder = DatabaseLock::exclusiveHolder(m_path))
+            throw Error("The pretest database " + m_path + " is held by the running program (" +
+                            printableText(*holder) + "), which kept it busy too long to be read now: " +
+                            oneLine(sqlite->what()) + ". Try again in a moment, or close the program first.",
+                        m_path);
+    }
+    rethrow(*sqlite, m_path);
 }
 
 SQLite::Database& PretestDatabase::db()
@@ -128,7 +227,7 @@ int PretestDatabase::countRows()
             ++count;
         return count;
     } catch (const SQLite::Exception& e) {
-        rethrow(e, m_path);
+        raise(e);
     }
 }
 
@@ -147,7 +246,7 @@ void PretestDatabase::addRow(const ClientRecord& record, const std::string& edit
         insert.exec();
         ++m_rowCount;
     } catch (const SQLite::Exception& e) {
-        rethrow(e, m_path);
+        raise(e);
     }
 }
 
@@ -177,7 +276,7 @@ bool PretestDatabase::updateFirstBySSN(const ClientRecord& record)
         update.bind(index, static_cast<int64_t>(row->rowId));
         update.exec();
     } catch (const SQLite::Exception& e) {
-        rethrow(e, m_path);
+        raise(e);
     }
     return true;
 }
@@ -190,7 +289,7 @@ std::vector<PretestRow> PretestDatabase::rows()
         while (query.executeStep())
             result.push_back(readRow(query));
     } catch (const SQLite::Exception& e) {
-        rethrow(e, m_path);
+        raise(e);
     }
     return result;
 }
@@ -206,7 +305,7 @@ std::optional<PretestRow> PretestDatabase::findFirstBySSN(const std::string& id)
                 return readRow(query);
         }
     } catch (const SQLite::Exception& e) {
-        rethrow(e, m_path);
+        raise(e);
     }
     return std::nullopt;
 }
@@ -219,7 +318,7 @@ void PretestDatabase::deleteRow(long long rowId)
         if (del.exec() > 0 && m_rowCount > 0)
             --m_rowCount;
     } catch (const SQLite::Exception& e) {
-        rethrow(e, m_path);
+        raise(e);
     }
 }
 
@@ -228,7 +327,7 @@ PretestDatabase::Transaction::Transaction(PretestDatabase& database) : m_databas
     try {
         m_database.db().exec("BEGIN IMMEDIATE");
     } catch (const SQLite::Exception& e) {
-        rethrow(e, m_database.m_path);
+        m_database.raise(e);
     }
 }
 
@@ -244,13 +343,26 @@ PretestDatabase::Transaction::~Transaction()
     }
 }
 
+void PretestDatabase::Transaction::setSaveMark(std::uint32_t mark)
+{
+    // The engine stores it as a signed 32-bit number and silently turns a larger one to 0.
+    if (mark == 0 || mark > 0x7FFFFFFFU)
+        throw Error("A save mark must lie between 1 and 2147483647.");
+    try {
+        // A pragma takes no bound value; the number is ours, never outside text.
+        m_database.db().exec("PRAGMA user_version = " + std::to_string(mark));
+    } catch (const SQLite::Exception& e) {
+        m_database.raise(e);
+    }
+}
+
 void PretestDatabase::Transaction::commit()
 {
     try {
         m_database.db().exec("COMMIT");
         m_done = true;
     } catch (const SQLite::Exception& e) {
-        rethrow(e, m_database.m_path);
+        m_database.raise(e);
     }
 }
 

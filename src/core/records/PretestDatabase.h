@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +13,8 @@ class Database;
 }
 
 namespace olp {
+
+class DatabaseLock;
 
 // Texts shown when the pretest database is held by another running copy.
 extern const char* const kMsgInsufficientPermissions;
@@ -30,8 +33,11 @@ struct PretestRow
     std::string deleted;
 };
 
-// The pretest database: one SQLite file holding ClientTable, opened exclusively for
-// the whole run. Rows are walked in the order they were added (rowid order).
+// The pretest database: one SQLite file holding ClientTable. The running program opens
+// it for the whole run behind its own lock (DatabaseLock), which keeps every other
+// copy and station out; the file itself keeps SQLite's ordinary locking with a rollback
+// journal (no WAL, which is unsafe on a network folder), so a reader such as olppp-cli
+// can read it meanwhile. Rows are walked in the order they were added (rowid order).
 class PretestDatabase
 {
 public:
@@ -43,12 +49,24 @@ public:
     // Writes an empty database with ClientTable (the template).
     static void createTemplate(const std::string& path);
 
-    // Opens for exclusive use and counts the rows. A database that another copy holds
-    // throws Error number 3051; other failures throw with the engine's number.
+    // Opens for the program's own use and counts the rows. A database that another copy
+    // or station holds throws Error number 3051; other failures throw with the engine's
+    // number.
     void open(const std::string& path);
+    // Opens for reading only, beside a running program if there is one; takes no lock of
+    // the program's. A database the program keeps busy is reported as held by it.
+    void openForReading(const std::string& path);
     void close();
     bool isOpen() const { return m_db != nullptr; }
     const std::string& path() const { return m_path; }
+    // True when this object holds the program's lock on the database at `path`.
+    bool holdsLockOn(const std::string& path) const;
+
+    // The mark of the last save that took effect (see SaveIntent); 0 when none.
+    std::uint32_t saveMark();
+    // The same, read through a connection of its own from the file at `path`, after the
+    // engine has undone any transaction that a crash interrupted there.
+    static std::uint32_t readSaveMark(const std::string& path);
 
     // The database row count: counted by open(), raised by addRow().
     int rowCount() const { return m_rowCount; }
@@ -71,6 +89,8 @@ public:
         ~Transaction();
         Transaction(const Transaction&) = delete;
         Transaction& operator=(const Transaction&) = delete;
+        // Stores `mark` as the database's save mark when the transaction commits.
+        void setSaveMark(std::uint32_t mark);
         void commit();
 
     private:
@@ -80,8 +100,11 @@ public:
 
 private:
     SQLite::Database& db();
+    [[noreturn]] void raise(const std::exception& e) const;
 
+    std::unique_ptr<DatabaseLock> m_lock;
     std::unique_ptr<SQLite::Database> m_db;
+    bool m_readOnly = false;
     std::string m_path;
     int m_rowCount = 0;
 };

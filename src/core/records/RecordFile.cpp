@@ -44,26 +44,49 @@ std::vector<ClientRecord> RecordFile::readAll() const
     return records;
 }
 
-void RecordFile::writeRecord(int n, const ClientRecord& record) const
+std::optional<std::string> RecordFile::readBytes() const
+{
+    return readFileBytes(m_path);
+}
+
+std::string RecordFile::withRecord(const std::optional<std::string>& existing, int n, const ClientRecord& record) const
 {
     if (n < 1 || n > kCapacity)
         throw Error("Record " + std::to_string(n) + " is outside the record file's " + std::to_string(kCapacity) +
                         " places; nothing was saved.",
                     m_path);
+    std::string bytes = existing.value_or(std::string());
+    const int count = countForLength(bytes.size());
+    if (count > kCapacity)
+        throw Error(capacityMessage(count), m_path);
+    const std::size_t start = static_cast<std::size_t>(n - 1) * kRecordLength;
+    if (bytes.size() < start + kRecordLength)
+        bytes.resize(start + kRecordLength, ' ');
+    bytes.replace(start, kRecordLength, record.toBytes());
+    return bytes;
+}
+
+void RecordFile::replaceBytes(const std::optional<std::string>& bytes) const
+{
+    const auto current = readBytes();
+    if (current == bytes)
+        return;
+    if (!bytes) {
+        if (!removeFileDurably(m_path))
+            throw Error("Cannot remove " + m_path + ".", m_path);
+        return;
+    }
     const std::string folder = parentFolder(m_path);
     if (!folder.empty() && !folderExists(folder))
         throw Error("The data folder " + folder +
                         " does not exist. Check FilePath in the settings file; nothing was saved.",
                     m_path);
-    std::string bytes = readFileBytes(m_path).value_or(std::string());
-    const int existing = countForLength(bytes.size());
-    if (existing > kCapacity)
-        throw Error(capacityMessage(existing), m_path);
-    const std::size_t start = static_cast<std::size_t>(n - 1) * kRecordLength;
-    if (bytes.size() < start + kRecordLength)
-        bytes.resize(start + kRecordLength, ' ');
-    bytes.replace(start, kRecordLength, record.toBytes());
-    writeFileAtomically(m_path, bytes);
+    writeFileAtomically(m_path, *bytes);
+}
+
+void RecordFile::writeRecord(int n, const ClientRecord& record) const
+{
+    replaceBytes(withRecord(readBytes(), n, record));
 }
 
 } // namespace olp

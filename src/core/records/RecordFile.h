@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,17 @@ public:
     // Error naming the file and its count; it is neither read into the list nor changed.
     std::vector<ClientRecord> readAll() const;
 
-    // Writes record n (1-based) in place; every other byte of the file is kept.
+    // Writes record n (1-based) in place; every other byte of the file is kept. A file
+    // that already holds exactly these bytes is not written again, so a folder that
+    // cannot be written still takes a save that changes nothing.
     void writeRecord(int n, const ClientRecord& record) const;
+
+    // The whole file, nullopt when it does not exist.
+    std::optional<std::string> readBytes() const;
+    // The file's bytes once record n is written into `bytes`, checked as writeRecord checks.
+    std::string withRecord(const std::optional<std::string>& bytes, int n, const ClientRecord& record) const;
+    // Replaces the whole file (nullopt removes it), unless it already is so.
+    void replaceBytes(const std::optional<std::string>& bytes) const;
 
     static int countForLength(std::uintmax_t length);
     std::string capacityMessage(int count) const;

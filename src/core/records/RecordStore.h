@@ -27,13 +27,25 @@ public:
     void setRecordFile(const std::string& path);
     const std::string& recordFilePath() const { return m_file.path(); }
 
-    // Reads the record file into the list. A file over capacity leaves the list empty,
-    // blocks every save to that file and throws the Error that explains it.
+    // Reads the record file into the list, after settling a save of it that was
+    // interrupted (see finishInterruptedSave). A file over capacity, or an interrupted
+    // save that cannot be settled, leaves the list empty, blocks every save to that file
+    // and throws the Error that explains it.
     void LoadClientRecords();
 
-    // Writes entry n to the record file, then (pretest records with their name present)
-    // adds or updates its ClientTable row as EditMode says.
+    // Writes entry n to the record file and (pretest records with their name present)
+    // adds or updates its ClientTable row as EditMode says, as one unit: when it returns,
+    // both stores hold the new record; when it throws, neither does (or, if the record
+    // file could not be put back at once, it is put back before the next save or load,
+    // and the Error says so). A crash at any moment leaves the unit to be settled the
+    // same way at the next load.
     void SaveClientRecord(int n);
+
+    // Settles a save of the current record file that a crash or a failure interrupted:
+    // the record file is put to what the pretest database says happened. Leaves it to
+    // the running program when another process holds the database. True when there was
+    // nothing to settle or it is settled; throws olp::Error when it cannot be.
+    bool finishInterruptedSave();
     void ClearCurrentRecord();
     // Counts entry recordCount()+1; throws when the list is full.
     void CommitNewRecord();

@@ -6,6 +6,7 @@
 #include "core/Error.h"
 #include "core/app/Maker.h"
 #include "core/util/FileIO.h"
+#include "core/util/Text.h"
 
 namespace olp {
 
@@ -105,7 +106,8 @@ std::vector<std::string> ReadParagraphSection(const std::string& folder, const s
     while (scanner.next(line) && line != marker) {
     }
     if (line != marker)
-        throw Error("The report cannot be completed: the scale paragraph file " + name + " has no section \"" + marker +
+        throw Error("The report cannot be completed: the scale paragraph file " + name + " has no section \"" +
+                        printableText(marker) +
                         "\". Each of the six risk range names must open a section that ends with END.",
                     path);
     std::vector<std::string> section;
@@ -115,8 +117,8 @@ std::vector<std::string> ReadParagraphSection(const std::string& folder, const s
         checkLineLength(line, kParagraphLineRoom, name, path, scanner.number());
         section.emplace_back(line);
     }
-    throw Error("The report cannot be completed: the section \"" + marker + "\" of the scale paragraph file " + name +
-                    " does not end with a line END.",
+    throw Error("The report cannot be completed: the section \"" + printableText(marker) +
+                    "\" of the scale paragraph file " + name + " does not end with a line END.",
                 path);
 }
 

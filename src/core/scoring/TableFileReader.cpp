@@ -6,6 +6,7 @@
 
 #include "core/Error.h"
 #include "core/util/FileIO.h"
+#include "core/util/Text.h"
 
 namespace olp {
 
@@ -155,12 +156,12 @@ std::int16_t TableFileReader::readNumber(const FieldName& what)
     }
     skipBlanks();
     if (digits == 0 || i != text.size())
-        bad(text.empty() ? "an empty field" : "\"" + std::string(text) + "\" is not a number");
+        bad(text.empty() ? "an empty field" : "\"" + printableText(text) + "\" is not a number");
     if (negative)
         value = -value;
     const double rounded = std::nearbyint(value); // half to even in the default rounding mode
     if (rounded < std::numeric_limits<std::int16_t>::min() || rounded > std::numeric_limits<std::int16_t>::max())
-        bad("the number " + std::string(text) + " is beyond -32768 to 32767");
+        bad("the number " + printableText(text) + " is beyond -32768 to 32767");
     return static_cast<std::int16_t>(rounded);
 }
 

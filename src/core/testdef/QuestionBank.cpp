@@ -106,7 +106,7 @@ std::vector<std::vector<std::string>> readSource(const std::string& path)
         const int expectedId = static_cast<int>(rows.size()) + 1;
         if (fields[0] != std::to_string(expectedId))
             sourceFault(path, lineNo,
-                        "the ID is \"" + fields[0] + "\" where item " + std::to_string(expectedId) +
+                        "the ID is \"" + printableText(fields[0]) + "\" where item " + std::to_string(expectedId) +
                             " belongs; rows must be in item order");
         if (trimmed(fields[1]).empty())
             sourceFault(path, lineNo, "item " + fields[0] + " has no text");

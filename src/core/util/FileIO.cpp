@@ -1,5 +1,6 @@
 #include "core/util/FileIO.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -181,6 +182,50 @@ std::optional<std::string> readFileInFolder(const std::string& folder, const std
     if (bytes && foundPath)
         *foundPath = path;
     return bytes;
+}
+
+bool removeFileDurably(const std::string& path)
+{
+    if (::unlink(path.c_str()) != 0)
+        return errno == ENOENT;
+    const std::string folder = parentFolder(path);
+    FileHandle dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() >= 0)
+        ::fsync(dir.get());
+    return true;
+}
+
+std::vector<std::string> removeStaleTemporaries(const std::string& folder, const std::vector<std::string>& names)
+{
+    // mkstemp fills the six X with letters and digits.
+    auto isTemporaryOf = [](const std::string& file, const std::string& name) {
+        const std::size_t prefix = name.size() + 2;
+        if (file.size() != prefix + 6 || file[0] != '.' || file.compare(1, name.size(), name) != 0 ||
+            file[prefix - 1] != '.')
+            return false;
+        for (std::size_t i = prefix; i < file.size(); ++i)
+            if (!std::isalnum(static_cast<unsigned char>(file[i])))
+                return false;
+        return true;
+    };
+    std::vector<std::string> removed;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string file = it->path().filename().string();
+        for (const auto& name : names) {
+            std::error_code typeEc;
+            if (isTemporaryOf(file, name) && it->is_regular_file(typeEc) && ::unlink(it->path().c_str()) == 0) {
+                removed.push_back(it->path().string());
+                break;
+            }
+        }
+    }
+    if (!removed.empty()) {
+        FileHandle dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (dir.get() >= 0)
+            ::fsync(dir.get());
+    }
+    return removed;
 }
 
 bool fileExists(const std::string& path)

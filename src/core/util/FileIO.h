@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace olp {
 
@@ -23,6 +24,15 @@ void replaceFile(const std::string& path, const std::string& bytes);
 // read; nullopt when there is no such file. `foundPath` receives the path read.
 std::optional<std::string> readFileInFolder(const std::string& folder, const std::string& name,
                                             std::string* foundPath = nullptr);
+
+// Removes `path` and flushes its folder, so the removal outlasts a power loss. True
+// when the file is gone (or never was).
+bool removeFileDurably(const std::string& path);
+
+// Removes the temporary files that writeFileAtomically leaves when it is interrupted
+// (".NAME.XXXXXX" beside NAME) for each of `names` in `folder`. Only a process that
+// holds the folder's files alone may call it. Returns the paths removed.
+std::vector<std::string> removeStaleTemporaries(const std::string& folder, const std::vector<std::string>& names);
 
 bool fileExists(const std::string& path);
 bool folderExists(const std::string& path);

@@ -112,6 +112,63 @@ std::size_t utf8Length(std::string_view utf8)
         std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
+std::string printableText(std::string_view text)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t next = i;
+        char32_t cp = 0;
+        bool valid = nextCodePoint(text, next, cp) && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
+        // An over-long form hides a character behind a longer one; it is not UTF-8.
+        const std::size_t shortest = cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
+        valid = valid && next - i == shortest;
+        if (!valid || cp < 0x20 || cp == 0x7F) {
+            const auto b = static_cast<unsigned char>(text[i]);
+            out += "\\x";
+            out += digits[b >> 4];
+            out += digits[b & 0x0F];
+            ++i;
+            continue;
+        }
+        const bool reorders = (cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069) || cp == 0x200E ||
+                              cp == 0x200F || cp == 0x061C;
+        if ((cp >= 0x80 && cp <= 0x9F) || reorders) {
+            out += "\\u";
+            for (int shift = 12; shift >= 0; shift -= 4)
+                out += digits[(cp >> shift) & 0x0F];
+        } else {
+            out.append(text.substr(i, next - i));
+        }
+        i = next;
+    }
+    return out;
+}
+
+std::string oneLine(std::string_view text)
+{
+    std::string flat;
+    flat.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            while (!flat.empty() && flat.back() == ' ')
+                flat.pop_back();
+            while (i + 1 < text.size() && (text[i + 1] == '\r' || text[i + 1] == '\n' || text[i + 1] == ' '))
+                ++i;
+            if (!flat.empty())
+                flat += ' ';
+        } else {
+            flat += c == '\t' ? ' ' : c;
+        }
+    }
+    while (!flat.empty() && flat.back() == ' ')
+        flat.pop_back();
+    return printableText(flat);
+}
+
 std::string trimmed(std::string_view text)
 {
     const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0'; };

@@ -16,6 +16,15 @@ bool utf8ToCp1252(std::string_view utf8, std::string& out);
 // Number of characters in a UTF-8 string.
 std::size_t utf8Length(std::string_view utf8);
 
+// Text from outside (a file, an engine, a command line) made safe to put in a message:
+// valid UTF-8 stays as it is, while control characters, escape sequences, characters
+// that reorder the text around them and bytes that are not UTF-8 are shown escaped
+// ("\x1b", "\u202e"), so a bad file can neither garble a terminal nor hide its fault.
+std::string printableText(std::string_view text);
+// printableText on one line: each line break (with the blanks around it) and each tab
+// becomes one blank.
+std::string oneLine(std::string_view text);
+
 std::string trimmed(std::string_view text);
 std::string toUpper(std::string_view text);
 bool iequals(std::string_view a, std::string_view b);
