@@ -12,6 +12,7 @@ PACKAGES=(
     libx11-dev xvfb xauth poppler-utils
     qt6-qpa-plugins
     python3 clang-format
+    clang libclang-rt-14-dev
 )
 
 missing=()
