@@ -11,6 +11,7 @@ PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libx11-dev xvfb xauth poppler-utils
     qt6-qpa-plugins
+    libcli11-dev
     python3 clang-format
     clang libclang-rt-14-dev
 )

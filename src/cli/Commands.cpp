@@ -9,6 +9,7 @@
 #include "core/app/ProgramFolder.h"
 #include "core/testdef/Recordings.h"
 #include "core/util/FileIO.h"
+#include "core/util/Text.h"
 
 namespace olp::cli {
 
@@ -18,12 +19,28 @@ Mode parseMode(const std::string& text)
         return Mode::Pretest;
     if (text == "posttest")
         return Mode::Posttest;
-    throw Error("The option --mode must be \"pretest\" or \"posttest\", not \"" + text + "\".");
+    throw UsageError("The option --mode must be \"pretest\" or \"posttest\", not \"" + printableText(text) + "\".");
 }
 
-std::unique_ptr<Session> openSession(const CliArgs& args, bool openDatabase)
+void addRecordOptions(CLI::App& command, RecordOptions& options)
 {
-    const std::string home = resolveHome(args.value("home"));
+    addHomeOption(command, options.home);
+    addModeOption(command, options.mode);
+    command.add_option("--record", options.record, "Record number in the record file, from 1 to its number of clients")
+        ->type_name("N")
+        ->required();
+    command
+        .add_option("--pretest-id", options.pretestId,
+                    "Fill the pretest column from the first pretest database row with this ID (for a posttest); "
+                    "without it that column is blank")
+        ->type_name("ID")
+        ->each([&options](const std::string&) { options.hasPretestId = true; });
+}
+
+std::unique_ptr<Session> openSession(const std::string& homeOption, const std::string& modeOption, bool openDatabase)
+{
+    const Mode mode = parseMode(modeOption);
+    const std::string home = resolveHome(homeOption);
     // Only init makes a program folder: a mistyped --home must not become a new one.
     if (!fileExists(joinPath(home, "olppp.ini")))
         throw Error("The folder " + home + " is not a program folder" +
@@ -35,25 +52,8 @@ std::unique_ptr<Session> openSession(const CliArgs& args, bool openDatabase)
     // Reading only: the program may be running on the same folder meanwhile.
     if (openDatabase)
         session->openPretestDatabaseForReading();
-    session->loadRecordFile(parseMode(args.value("mode", "pretest")));
+    session->loadRecordFile(mode);
     return session;
-}
-
-int runInit(const CliArgs& args)
-{
-    args.expectOnly({"home"}, {"no-recordings"});
-    const std::string home = resolveHome(args.value("home"));
-    if (initialiseProgramFolder(home, sampleFolder()))
-        std::cout << "Initialised the program folder " << home << "\n";
-    else
-        std::cout << "The program folder " << home << " is already set up\n";
-    Session session(home);
-    session.deriveFolders();
-    if (session.ensurePretestDatabase())
-        std::cout << "Created the pretest database " << session.paths.pretestDatabase << "\n";
-    if (!args.has("no-recordings"))
-        makeRecordings(session);
-    return 0;
 }
 
 void makeRecordings(const Session& session)
@@ -116,14 +116,71 @@ void makeRecordings(const Session& session)
               << " sharing the file of an identical text) in " << took << " s\n";
 }
 
-int runList(const CliArgs& args)
+namespace {
+
+struct InitOptions
 {
-    auto session = openSession(args, false);
+    std::string home;
+    bool noRecordings = false;
+};
+
+int runInit(const InitOptions& options)
+{
+    const std::string home = resolveHome(options.home);
+    if (initialiseProgramFolder(home, sampleFolder()))
+        std::cout << "Initialised the program folder " << home << "\n";
+    else
+        std::cout << "The program folder " << home << " is already set up\n";
+    Session session(home);
+    session.deriveFolders();
+    if (session.ensurePretestDatabase())
+        std::cout << "Created the pretest database " << session.paths.pretestDatabase << "\n";
+    if (!options.noRecordings)
+        makeRecordings(session);
+    return kExitDone;
+}
+
+struct ListOptions
+{
+    std::string home;
+    std::string mode = "pretest";
+};
+
+int runList(const ListOptions& options)
+{
+    auto session = openSession(options.home, options.mode, false);
     for (const auto& problem : session->missingFolders())
         std::cerr << "olppp-cli: " << problem << "\n";
     for (const auto& entry : session->clientListEntries())
         std::cout << entry << "\n";
-    return 0;
+    return kExitDone;
+}
+
+} // namespace
+
+void addInitCommand(CLI::App& program)
+{
+    auto options = std::make_shared<InitOptions>();
+    CLI::App* command = addCommand(program, "init", "Set up a program folder and make its recordings",
+                                   [options] { return runInit(*options); });
+    command->footer("Copies the sample files into the program folder, writes its olppp.ini, creates the pretest "
+                    "database and speaks the instructions, items and choices into .wav files with espeak-ng. On a "
+                    "folder already set up it adds only what is missing (the recordings, a lost database), so it "
+                    "is safe to run again.");
+    addHomeOption(*command, options->home);
+    command->add_flag("--no-recordings", options->noRecordings,
+                      "Do not make the recordings now (running init again makes them)");
+}
+
+void addListCommand(CLI::App& program)
+{
+    auto options = std::make_shared<ListOptions>();
+    CLI::App* command =
+        addCommand(program, "list", "Print the client list of a record file", [options] { return runList(*options); });
+    command->footer("One entry a line: the record number, a dash and the 25-character name, as the screens list "
+                    "them.");
+    addHomeOption(*command, options->home);
+    addModeOption(*command, options->mode);
 }
 
 } // namespace olp::cli

@@ -8,18 +8,27 @@
 
 namespace olp::cli {
 
-int runReport(const CliArgs& args)
+namespace {
+
+struct ReportCommandOptions
 {
-    args.expectOnly({"home", "mode", "record", "pretest-id", "out"}, {"post-report", "summary", "comparison"});
-    const bool withPretest = args.options.count("pretest-id") > 0;
-    auto session = openSession(args, withPretest);
-    session->records.setCurrentRecord(recordNumberOption(args, session->records));
-    loadPretestCopy(*session, args);
+    RecordOptions record;
+    bool postReport = false;
+    bool summary = false;
+    bool comparison = false;
+    std::string out;
+};
+
+int runReport(const ReportCommandOptions& line)
+{
+    auto session = openSession(line.record.home, line.record.mode, line.record.hasPretestId);
+    session->records.setCurrentRecord(recordNumberOption(line.record.record, session->records));
+    loadPretestCopy(*session, line.record);
 
     ReportOptions options;
-    options.postReport = args.has("post-report");
-    options.sumPage = args.has("summary");
-    options.comparison = args.has("comparison");
+    options.postReport = line.postReport;
+    options.sumPage = line.summary;
+    options.comparison = line.comparison;
     const Administration administration =
         administrationOf(session->records.current(), session->records.currentRecord());
     // The screens offer the comparison only for a posttest; a pretest has no second
@@ -37,11 +46,31 @@ int runReport(const CliArgs& args)
                     "--post-report");
 
     // A program folder that cannot be written (a locked-down desk) still gives reports.
-    if (args.options.count("out"))
-        session->paths.reportFile = std::filesystem::absolute(args.required("out")).lexically_normal().string();
+    if (!line.out.empty())
+        session->paths.reportFile = std::filesystem::absolute(line.out).lexically_normal().string();
     ProduceReport(*session, options);
     std::cout << "Wrote " << session->paths.reportFile << "\n";
-    return 0;
+    return kExitDone;
+}
+
+} // namespace
+
+void addReportCommand(CLI::App& program)
+{
+    auto options = std::make_shared<ReportCommandOptions>();
+    CLI::App* command = addCommand(program, "report", "Write one client's report to REPORT.PRN",
+                                   [options] { return runReport(*options); });
+    command->footer("Writes the report exactly as the screens would print it (printer text, Windows-1252, CR LF) "
+                    "to REPORT.PRN in the program folder, or to --out. A pretest record gets its report without "
+                    "asking; a posttest record needs --post-report or --comparison, or both.");
+    addRecordOptions(*command, options->record);
+    command->add_flag("--post-report", options->postReport, "Include the posttest report (posttest records)");
+    command->add_flag("--summary", options->summary, "Add the summary page");
+    command->add_flag("--comparison", options->comparison,
+                      "Include the pretest/posttest comparison (posttest records; give --pretest-id for the "
+                      "pretest column)");
+    command->add_option("--out", options->out, "Write the report to FILE instead of REPORT.PRN in the program folder")
+        ->type_name("FILE");
 }
 
 } // namespace olp::cli

@@ -8,9 +8,8 @@
 
 namespace olp::cli {
 
-int recordNumberOption(const CliArgs& args, const RecordStore& records)
+int recordNumberOption(const std::string& text, const RecordStore& records)
 {
-    const std::string text = args.required("record");
     if (records.recordCount() == 0)
         throw Error("The record file " + records.recordFilePath() +
                         " has no clients yet, so there is no record to score or report. Add a client first.",
@@ -28,13 +27,13 @@ int recordNumberOption(const CliArgs& args, const RecordStore& records)
     return number;
 }
 
-void loadPretestCopy(Session& session, const CliArgs& args)
+void loadPretestCopy(Session& session, const RecordOptions& options)
 {
     session.records.pretestCopy = ClientRecord{};
-    if (args.options.count("pretest-id") == 0)
+    if (!options.hasPretestId)
         return;
     // The terminal gives UTF-8; the record and the lookup use Windows-1252.
-    const std::string typed = args.value("pretest-id");
+    const std::string& typed = options.pretestId;
     std::string id;
     if (!utf8ToCp1252(typed, id))
         throw Error("The ID \"" + printableText(typed) +
@@ -46,13 +45,13 @@ void loadPretestCopy(Session& session, const CliArgs& args)
     session.records.pretestCopy = row->record;
 }
 
-int runScore(const CliArgs& args)
+namespace {
+
+int runScore(const RecordOptions& options)
 {
-    args.expectOnly({"home", "mode", "record", "pretest-id"}, {});
-    const bool withPretest = args.options.count("pretest-id") > 0;
-    auto session = openSession(args, withPretest);
-    session->records.setCurrentRecord(recordNumberOption(args, session->records));
-    loadPretestCopy(*session, args);
+    auto session = openSession(options.home, options.mode, options.hasPretestId);
+    session->records.setCurrentRecord(recordNumberOption(options.record, session->records));
+    loadPretestCopy(*session, options);
 
     // The tables are read before the record is touched, so a broken table file changes nothing.
     const ScoringTables tables = LoadScoringTables(session->paths.home);
@@ -61,7 +60,20 @@ int runScore(const CliArgs& args)
     for (Scale s : kAllScales)
         std::cout << number(s) << ' ' << state.rawPoints[s][administration] << ' '
                   << state.percentile[s][administration] << ' ' << state.omittedCount[s] << '\n';
-    return 0;
+    return kExitDone;
+}
+
+} // namespace
+
+void addScoreCommand(CLI::App& program)
+{
+    auto options = std::make_shared<RecordOptions>();
+    CLI::App* command =
+        addCommand(program, "score", "Score one client's record", [options] { return runScore(*options); });
+    command->footer("Scores the record as the reports do and prints six lines, scales 1 to 6:\n"
+                    "  SCALE RAW-POINTS PERCENTILE UNANSWERED\n"
+                    "A posttest record scored before keeps its carried score.");
+    addRecordOptions(*command, *options);
 }
 
 } // namespace olp::cli

@@ -23,30 +23,13 @@ namespace fs = std::filesystem;
 
 // The program folder of --home, set up when new, its files found from its settings
 // (read only: a batch of sheets does not rewrite the settings file each time).
-std::unique_ptr<Session> openFolder(const CliArgs& args)
+std::unique_ptr<Session> openFolder(const std::string& homeOption)
 {
-    const std::string home = resolveHome(args.value("home"));
+    const std::string home = resolveHome(homeOption);
     initialiseProgramFolder(home, sampleFolder());
     auto session = std::make_unique<Session>(home);
     session->paths = Paths::derive(home, session->settings);
     return session;
-}
-
-// The one file argument; every option but --home is refused.
-// Refuses every option but --home.
-void expectHomeOnly(const CliArgs& args)
-{
-    CliArgs named = args;
-    named.positional.clear();
-    named.expectOnly({"home"}, {});
-}
-
-std::string onlyFile(const CliArgs& args, const char* what)
-{
-    expectHomeOnly(args);
-    if (args.positional.size() != 1)
-        throw Error(std::string("Give exactly one ") + what + ".");
-    return args.positional.front();
 }
 
 bool isImageName(const fs::path& path)
@@ -112,18 +95,22 @@ SheetOutcome readOneSheet(const std::string& file, std::vector<scan::ScanItem> i
     return outcome;
 }
 
-} // namespace
-
-int runReadSheet(const CliArgs& args)
+struct SheetOptions
 {
-    expectHomeOnly(args);
-    if (args.positional.empty())
-        throw Error("Give the answer sheet image file to read (or several, or a folder of them).");
+    std::string home;
+    std::vector<std::string> files;
+    std::string out;
+};
+
+int runReadSheet(const SheetOptions& options)
+{
+    if (options.files.empty())
+        throw UsageError("Give the answer sheet image file to read (or several, or a folder of them).");
     bool several = false;
-    const std::vector<std::string> files = imageFiles(args.positional, several);
+    const std::vector<std::string> files = imageFiles(options.files, several);
     if (files.empty())
-        throw Error("No image files (PNG, JPEG, TIFF, BMP) were found in " + args.positional.front() + ".");
-    auto session = openFolder(args);
+        throw Error("No image files (PNG, JPEG, TIFF, BMP) were found in " + options.files.front() + ".");
+    auto session = openFolder(options.home);
     const auto items = scan::readScanItems(session->paths.questionBank);
 
     // Decoding the images is most of the time; the sheets are read side by side.
@@ -147,7 +134,7 @@ int runReadSheet(const CliArgs& args)
         if (!outcomes.front().error.empty())
             throw Error(outcomes.front().error);
         std::cout << outcomes.front().lines;
-        return 0;
+        return kExitDone;
     }
     int failed = 0;
     for (std::size_t i = 0; i < files.size(); ++i) {
@@ -160,13 +147,15 @@ int runReadSheet(const CliArgs& args)
             std::cerr << "olppp-cli: " << files[i] << ": " << outcomes[i].error << "\n";
         }
     }
-    return failed == 0 ? 0 : 1;
+    return failed == 0 ? kExitDone : kExitRefused;
 }
 
-int runAnswerSheet(const CliArgs& args)
+int runAnswerSheet(const SheetOptions& options)
 {
-    const std::string out = onlyFile(args, "PDF file to write");
-    auto session = openFolder(args);
+    if (options.out.empty())
+        throw UsageError("Give exactly one PDF file to write.");
+    const std::string& out = options.out;
+    auto session = openFolder(options.home);
     session->codes.LoadCodeTables();
     const auto items = scan::readScanItems(session->paths.questionBank);
     // Fonts need a Gui application; the CLI never shows a window.
@@ -178,7 +167,40 @@ int runAnswerSheet(const CliArgs& args)
     QGuiApplication app(argc, argv);
     sheet::writeAnswerSheetPdf(out, items, session->codes);
     std::cout << "Wrote the answer sheet to " << out << "\n";
-    return 0;
+    return kExitDone;
+}
+
+} // namespace
+
+void addReadSheetCommand(CLI::App& program)
+{
+    auto options = std::make_shared<SheetOptions>();
+    CLI::App* command =
+        addCommand(program, "read-sheet", "Read scanned answer sheets", [options] { return runReadSheet(*options); });
+    command->footer("Reads each sheet with the program folder's sheet layout and prints five lines:\n"
+                    "  id: ID\n"
+                    "  age: AGE (two characters)\n"
+                    "  codes: GENDER RACE EDUCATION MARITAL\n"
+                    "  court: FIRST-CONVICTION TOTAL DOMESTIC ALCOHOL DRUG ASSAULT\n"
+                    "  answers: the 147 answers\n"
+                    "With several images or a folder, a \"file:\" line comes before each sheet's lines and a "
+                    "sheet that cannot be read gets an \"error:\" line; the exit status is then 1.");
+    addHomeOption(*command, options->home);
+    command
+        ->add_option("IMAGE|FOLDER", options->files,
+                     "Answer sheet images (PNG, JPEG, TIFF, BMP, GIF, PNM, any resolution) or folders of them")
+        ->type_name("");
+}
+
+void addAnswerSheetCommand(CLI::App& program)
+{
+    auto options = std::make_shared<SheetOptions>();
+    CLI::App* command = addCommand(program, "answer-sheet", "Write the blank answer sheet as a PDF",
+                                   [options] { return runAnswerSheet(*options); });
+    command->footer("The sheet is drawn from the program folder's sheet layout on a legal-size page, ready to "
+                    "print for clients to mark.");
+    addHomeOption(*command, options->home);
+    command->add_option("OUT.pdf", options->out, "PDF file to write");
 }
 
 } // namespace olp::cli
