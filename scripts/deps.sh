@@ -5,7 +5,7 @@ set -euo pipefail
 PACKAGES=(
     g++ cmake ninja-build ccache pkg-config
     qt6-base-dev qt6-multimedia-dev libqt6opengl6-dev libgl1-mesa-dev
-    libsqlite3-dev libsqlitecpp-dev sqlite3
+    libsqlite3-dev libsqlitecpp-dev sqlite3 libssl-dev
     libsane-dev libsane1 sane-utils
     espeak-ng fonts-liberation2
     libgtest-dev libgmock-dev libbenchmark-dev

@@ -480,11 +480,9 @@ std::string carriedScoreText(int truthfulnessRaw)
     return std::to_string(truthfulnessRaw).substr(0, 2);
 }
 
-void LoadAnswers(ScoringState& state, const ScoringTables& tables, RecordStore& store, Administration administration)
+bool loadAnswersFrom(ScoringState& state, const ScoringTables& tables, ClientRecord& record,
+                     const ClientRecord& pretest, Administration administration)
 {
-    ClientRecord& record = store.current();
-    const ClientRecord& pretest = store.pretestCopy;
-
     // Checked first so that a refused record is left exactly as it was.
     std::string fault = describeBadAnswer("this record", record.Responses.str());
     if (fault.empty() && administration == Administration::Posttest)
@@ -512,6 +510,7 @@ void LoadAnswers(ScoringState& state, const ScoringTables& tables, RecordStore& 
     state.responses[Administration::Pretest] = pretest.Responses.str();
     state.responses[Administration::Posttest] = record.Responses.str();
 
+    bool carried = false;
     if (administration == Administration::Posttest) {
         state.carriedScore = numericValue(record.CarriedScore.str());
         fillAnswers(state, pretest.Responses.str(), Administration::Pretest);
@@ -519,15 +518,21 @@ void LoadAnswers(ScoringState& state, const ScoringTables& tables, RecordStore& 
             ScoreAdministration(state, tables, Administration::Pretest);
             record.CarriedScore = carriedScoreText(state.rawPoints[Scale::Truthfulness][Administration::Pretest]);
             state.carriedScore = numericValue(record.CarriedScore.str());
-            // A record that scoring left as it was needs no save: the file holds it.
-            if (record != before)
-                store.SaveClientRecord(store.currentRecord());
+            carried = record != before;
         }
         fillAnswers(state, record.Responses.str(), Administration::Posttest);
     } else {
         fillAnswers(state, record.Responses.str(), administration);
         state.carriedScore = numericValue(record.CarriedScore.str());
     }
+    return carried;
+}
+
+void LoadAnswers(ScoringState& state, const ScoringTables& tables, RecordStore& store, Administration administration)
+{
+    // A record that scoring left as it was needs no save: the file holds it.
+    if (loadAnswersFrom(state, tables, store.current(), store.pretestCopy, administration))
+        store.SaveClientRecord(store.currentRecord());
     state.reportedRecord = store.currentRecord();
 }
 

@@ -87,6 +87,14 @@ Administration administrationOf(const ClientRecord& record, int recordNumber);
 // response string holds an answer digit above 4.
 void LoadAnswers(ScoringState& state, const ScoringTables& tables, RecordStore& store, Administration administration);
 
+// LoadAnswers on a record and its pretest copy held by the caller: fills `state` and
+// trims the record's fields as LoadAnswers does, and for a posttest whose pretest copy
+// has the same name writes the carried score into `record`. Saves nothing; returns true
+// when that carried score changed the record (LoadAnswers saves it then). Throws like
+// LoadAnswers.
+bool loadAnswersFrom(ScoringState& state, const ScoringTables& tables, ClientRecord& record,
+                     const ClientRecord& pretest, Administration administration);
+
 // Raw points, ItemPoints, omitted and deviant counts of one administration.
 void ScoreAdministration(ScoringState& state, const ScoringTables& tables, Administration administration);
 
