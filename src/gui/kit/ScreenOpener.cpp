@@ -71,6 +71,10 @@ QString screenTitle(ScreenId id)
         return QStringLiteral("Print Selected Reports");
     case ScreenId::Maintain:
         return QStringLiteral("Maintain Database");
+    case ScreenId::Export:
+        return QStringLiteral("Export Clients");
+    case ScreenId::Outcomes:
+        return QStringLiteral("Programme Outcomes");
     }
     return QString();
 }

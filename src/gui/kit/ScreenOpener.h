@@ -27,7 +27,9 @@ enum class ScreenId
     SupervisorOptions,
     ViewReport,
     PrintSelected,
-    Maintain
+    Maintain,
+    Export,
+    Outcomes
 };
 
 struct InputBoxRequest

@@ -2,6 +2,8 @@
 
 #include "gui/administer/frmNewEntry.h"
 #include "gui/administer/frmVerify.h"
+#include "gui/dataout/frmExport.h"
+#include "gui/dataout/frmOutcomes.h"
 #include "gui/intake/frmClientInfo.h"
 #include "gui/intake/frmCourtHistory.h"
 #include "gui/kit/AppServices.h"
@@ -38,6 +40,8 @@ void registerScreens(ModalScreenOpener& opener)
     opener.registerScreen(ScreenId::PrintSelected,
                           [](AppServices& s, QWidget* p) { return new frmPrintSelected(s, p); });
     opener.registerScreen(ScreenId::Maintain, [](AppServices& s, QWidget* p) { return new frmMaintain(s, p); });
+    opener.registerScreen(ScreenId::Export, [](AppServices& s, QWidget* p) { return new frmExport(s, p); });
+    opener.registerScreen(ScreenId::Outcomes, [](AppServices& s, QWidget* p) { return new frmOutcomes(s, p); });
     opener.registerScreen(ScreenId::ScanSheet, [](AppServices& s, QWidget* p) { return new frmScanSheet(s, p); });
 }
 

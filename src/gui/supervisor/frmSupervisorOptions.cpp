@@ -16,6 +16,7 @@
 #include "core/Error.h"
 #include "core/app/Session.h"
 #include "core/supervisor/DeleteNames.h"
+#include "gui/dataout/DatabaseChoices.h"
 #include "gui/kit/AppServices.h"
 #include "gui/kit/ErrorMessage.h"
 #include "gui/kit/MenuRow.h"
@@ -94,7 +95,10 @@ frmSupervisorOptions::frmSupervisorOptions(AppServices& services, QWidget* paren
     m_tabs->addTab(buildReportsTab(), QStringLiteral("&Reports"));
     m_tabs->addTab(buildCommentTab(kVerifyComment), QStringLiteral("&Verify Data"));
     m_tabs->addTab(buildCommentTab(kDeleteNamesComment), QStringLiteral("&Delete Names"));
-    m_tabs->addTab(buildCommentTab(kDatabaseComment), QStringLiteral("D&atabase"));
+    QWidget* databaseTab = buildCommentTab(kDatabaseComment);
+    m_databaseChoices = new DatabaseChoices(databaseTab);
+    static_cast<QVBoxLayout*>(databaseTab->layout())->insertWidget(1, m_databaseChoices);
+    m_tabs->addTab(databaseTab, QStringLiteral("D&atabase"));
     m_tabs->tabBar()->installEventFilter(this);
     auto* tabLayout = new QVBoxLayout(m_tabPanel);
     tabLayout->setContentsMargins(6, 6, 6, 6);
@@ -351,6 +355,13 @@ bool frmSupervisorOptions::hasDataFor(int tab)
 void frmSupervisorOptions::execute()
 {
     const int tab = m_tabs->currentIndex();
+    // Exports and outcomes read the record files too, and say themselves when empty.
+    if (tab == DatabaseTab && m_databaseChoices->choice() != DatabaseChoices::Maintain) {
+        m_services.opener().open(
+            m_databaseChoices->choice() == DatabaseChoices::Export ? ScreenId::Export : ScreenId::Outcomes, this);
+        accept();
+        return;
+    }
     if (!hasDataFor(tab)) {
         accept();
         return;

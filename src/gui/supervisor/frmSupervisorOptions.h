@@ -19,6 +19,7 @@ namespace olp::gui {
 
 class AppServices;
 class CaptionPanel;
+class DatabaseChoices;
 class MenuRow;
 
 // "Supervisor Options": reports for the current client, a selection or all clients,
@@ -85,6 +86,7 @@ private:
 
     AppServices& m_services;
     QTabWidget* m_tabs;
+    DatabaseChoices* m_databaseChoices;
     QFrame* m_tabPanel;
     QCheckBox* m_chkPostReport;
     QCheckBox* m_chkSumPage;
