@@ -289,7 +289,8 @@ CLI::Option* addModeOption(CLI::App& command, std::string& mode)
 void declareProgram(CLI::App& program)
 {
     program.description("Batch work on an OLP Pre-Post program folder: set it up, list, score and report clients, "
-                        "read scanned answer sheets.");
+                        "read scanned answer sheets, export clients with their scores, compare posttests with "
+                        "pretests.");
     program.set_version_flag("--version", std::string("olppp-cli ") + OLPPP_VERSION, "Print the version and exit");
     program.set_help_flag("-h,--help", "Print this help and exit");
     program.require_subcommand(1);
@@ -305,6 +306,8 @@ void declareProgram(CLI::App& program)
     addReportCommand(program);
     addReadSheetCommand(program);
     addAnswerSheetCommand(program);
+    addExportCommand(program);
+    addOutcomesCommand(program);
 
     // Set after the commands: a command's help shows only its own footer.
     program.footer(kProgramFooter);

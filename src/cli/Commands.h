@@ -16,6 +16,8 @@ void addScoreCommand(CLI::App& program);
 void addReportCommand(CLI::App& program);
 void addReadSheetCommand(CLI::App& program);
 void addAnswerSheetCommand(CLI::App& program);
+void addExportCommand(CLI::App& program);
+void addOutcomesCommand(CLI::App& program);
 
 // The options of the commands that work on one client record.
 struct RecordOptions
