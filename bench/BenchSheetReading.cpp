@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <unistd.h>
 
-#include "common/SheetFiller.h"
+#include "SheetFiller.h"
 #include "core/app/ProgramFolder.h"
 #include "core/scan/SheetReader.h"
 

@@ -12,8 +12,8 @@
 
 #include "CliRunner.h"
 
-#include "../common/SampleClients.h"
-#include "../core/TempFolder.h"
+#include "SampleClients.h"
+#include "TempFolder.h"
 #include "core/Error.h"
 #include "core/records/PretestDatabase.h"
 #include "core/records/RecordFile.h"

@@ -4,7 +4,7 @@
 
 #include "CliRunner.h"
 
-#include "../core/TempFolder.h"
+#include "TempFolder.h"
 #include "core/records/RecordFile.h"
 
 using olp::test::runCli;

@@ -5,7 +5,7 @@
 
 #include "CliRunner.h"
 
-#include "../core/TempFolder.h"
+#include "TempFolder.h"
 #include "core/app/Settings.h"
 #include "core/util/WavFile.h"
 

@@ -2,8 +2,8 @@
 
 #include "CliRunner.h"
 
-#include "../core/ScoringFixture.h"
-#include "../core/TempFolder.h"
+#include "ScoringFixture.h"
+#include "TempFolder.h"
 #include "core/records/PretestDatabase.h"
 #include "core/records/RecordFile.h"
 

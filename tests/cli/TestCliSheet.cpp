@@ -4,9 +4,9 @@
 
 #include <QFile>
 
-#include "../common/SheetFiller.h"
-#include "../core/TempFolder.h"
 #include "CliRunner.h"
+#include "SheetFiller.h"
+#include "TempFolder.h"
 
 namespace olp::test {
 namespace {

@@ -19,7 +19,7 @@
 #include <thread>
 #include <unistd.h>
 
-#include "../crash/SaveLoopRecords.h"
+#include "SaveLoopRecords.h"
 #include "TempFolder.h"
 #include "core/Error.h"
 #include "core/app/Session.h"

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "../common/SampleClients.h"
+#include "SampleClients.h"
 #include "TempFolder.h"
 #include "core/Error.h"
 #include "core/app/ProgramFolder.h"

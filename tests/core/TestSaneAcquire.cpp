@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "../common/SheetFiller.h"
+#include "SheetFiller.h"
 #include "TempFolder.h"
 #include "sheet/SaneScanner.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../common/SampleClients.h"
+#include "SampleClients.h"
 #include "ScoringFixture.h"
 #include "TempFolder.h"
 #include "core/Error.h"

@@ -5,7 +5,7 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
-#include "../common/SheetFiller.h"
+#include "SheetFiller.h"
 #include "TempFolder.h"
 #include "core/Error.h"
 #include "core/app/ProgramFolder.h"

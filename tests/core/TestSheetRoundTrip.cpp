@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../common/SheetFiller.h"
+#include "SheetFiller.h"
 #include "core/scan/SheetReader.h"
 
 namespace olp::test {

@@ -73,7 +73,9 @@ void leaveWindow(QWidget* button)
     QApplication::sendEvent(button, &out);
 }
 
-const QStringList kJane = {"Jane Roe", "123-45-6789", "42", "2", "3", "5", "2"};
+const QStringList kJane = {QStringLiteral("Jane Roe"), QStringLiteral("123-45-6789"), QStringLiteral("42"),
+                           QStringLiteral("2"),        QStringLiteral("3"),           QStringLiteral("5"),
+                           QStringLiteral("2")};
 
 } // namespace
 
@@ -101,8 +103,8 @@ private slots:
         const auto fileBefore = fileRecords(session);
         frmClientInfo s(*home.services);
         QVERIFY(showScreen(s));
-        QCOMPARE(s.windowTitle(), QString("Client Information"));
-        QCOMPARE(s.frame()->title(), QString("Pretest"));
+        QCOMPARE(s.windowTitle(), QStringLiteral("Client Information"));
+        QCOMPARE(s.frame()->title(), QStringLiteral("Pretest"));
         QCOMPARE(focused(), s.field(F::NameField));
 
         typeClient(kJane);
@@ -119,7 +121,7 @@ private slots:
         QCOMPARE(r.SSN.str(), std::string("123-45-6789"));
         QCOMPARE(r.Age.str(), std::string("42 "));
         QCOMPARE(r.Gender.str() + r.Race.str() + r.Education.str() + r.Marital.str(), std::string("2352"));
-        QCOMPARE(r.TestDate.str(), QDate::currentDate().toString("MM/dd/yyyy").toStdString());
+        QCOMPARE(r.TestDate.str(), QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy")).toStdString());
         QCOMPARE(r.TAdmin.str(), std::string("1"));
         QCOMPARE(r.Responses.str(), std::string(kItemCount, '0'));
         QCOMPARE(r.NameDeleted.str(), std::string("0"));
@@ -229,7 +231,7 @@ private slots:
         frmClientInfo s(*home.services);
         QVERIFY(showScreen(s));
         s.field(F::AgeField)->setFocus(Qt::TabFocusReason);
-        typeText("42");
+        typeText(QStringLiteral("42"));
         pressKey(Qt::Key_Backspace);
         QCOMPARE(edit(s, F::AgeField)->text(), QString());
         QCOMPARE(home.messages.beeps, 1);
@@ -281,7 +283,7 @@ private slots:
         TestHome home;
         frmClientInfo s(*home.services);
         QVERIFY(showScreen(s));
-        QCOMPARE(combo(s, F::RaceField)->itemText(5), QString("American Indian"));
+        QCOMPARE(combo(s, F::RaceField)->itemText(5), QStringLiteral("American Indian"));
         s.field(F::RaceField)->setFocus(Qt::TabFocusReason);
         pressKey(Qt::Key_Down);
         pressKey(Qt::Key_Down);
@@ -304,7 +306,7 @@ private slots:
         }
         okButton(s)->setFocus(Qt::TabFocusReason);
         QCOMPARE(s.statusLine()->text(),
-                 QString("If information is correct press Enter or press Tab to change an entry."));
+                 QStringLiteral("If information is correct press Enter or press Tab to change an entry."));
         QVERIFY(!s.findChild<QLabel*>(fieldLabelName(F::MaritalField))->font().bold());
     }
 
@@ -313,7 +315,8 @@ private slots:
         TestHome home;
         frmClientInfo s(*home.services);
         QVERIFY(showScreen(s));
-        typeClient({"Jane Roe", "123-45-6789", "42", "2"}); // race, education, marital left empty
+        typeClient({QStringLiteral("Jane Roe"), QStringLiteral("123-45-6789"), QStringLiteral("42"),
+                    QStringLiteral("2")}); // race, education, marital left empty
         okButton(s)->click();
 
         QVERIFY(s.isVisible());
@@ -330,10 +333,10 @@ private slots:
         TestHome home;
         frmClientInfo s(*home.services);
         QVERIFY(showScreen(s));
-        typeClient({"Jane Roe", "123-45-6789"});
-        typeText("10");
+        typeClient({QStringLiteral("Jane Roe"), QStringLiteral("123-45-6789")});
+        typeText(QStringLiteral("10"));
         pressKey(Qt::Key_Tab);
-        typeClient({"2", "3", "5", "2"});
+        typeClient({QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("5"), QStringLiteral("2")});
         pressKey(Qt::Key_Return);
 
         QVERIFY(s.isVisible());
@@ -368,7 +371,7 @@ private slots:
             QCOMPARE(focused(), s.field(F::NameField));
             QCOMPARE(home.messages.beeps, 1);
             if (!name.trimmed().isEmpty())
-                QVERIFY(home.messages.lastText().contains("cannot be stored"));
+                QVERIFY(home.messages.lastText().contains(QStringLiteral("cannot be stored")));
         }
 
         // OK checks the name as well, whichever way the focus left it.
@@ -394,20 +397,21 @@ private slots:
         storeClient(*home.session, makeClient("Earlier Client", "123-45-6789"));
         frmClientInfo s(*home.services);
         QVERIFY(showScreen(s));
-        typeClient({"Jane Roe", "123-45-6789"});
+        typeClient({QStringLiteral("Jane Roe"), QStringLiteral("123-45-6789")});
 
         QCOMPARE(home.messages.shown.size(), std::size_t(1));
         const ShownMessage& m = home.messages.shown[0];
-        QCOMPARE(m.title, QString("Database Error"));
+        QCOMPARE(m.title, QStringLiteral("Database Error"));
         QCOMPARE(m.icon, MsgIcon::Information);
-        QCOMPARE(m.text, QString("ID Number already exists.\nYou must enter a unique ID Number for each client.\n"
-                                 "Re-enter another ID Number for this client."));
+        QCOMPARE(m.text,
+                 QStringLiteral("ID Number already exists.\nYou must enter a unique ID Number for each client.\n"
+                                "Re-enter another ID Number for this client."));
         QCOMPARE(edit(s, F::IdField)->text(), QString());
         QCOMPARE(focused(), s.field(F::IdField));
 
         // Another ID goes through.
         home.messages.clear();
-        typeClient({"123-45-6780"});
+        typeClient({QStringLiteral("123-45-6780")});
         QVERIFY(home.messages.shown.empty());
         QCOMPARE(focused(), s.field(F::AgeField));
     }
@@ -421,14 +425,14 @@ private slots:
         session.records.entry(2) = makeClient("Scanned Client", "123-45-6789");
         frmClientInfo s(*home.services);
         QVERIFY(showScreen(s));
-        QCOMPARE(edit(s, F::NameField)->text(), QString("Scanned Client"));
+        QCOMPARE(edit(s, F::NameField)->text(), QStringLiteral("Scanned Client"));
         QCOMPARE(combo(s, F::EducationField)->currentIndex(), 4);
         QCOMPARE(focused(), okButton(s));
 
         pressKey(Qt::Key_Return);
         QVERIFY(s.isVisible());
         QCOMPARE(home.messages.shown.size(), std::size_t(1));
-        QCOMPARE(home.messages.shown[0].title, QString("Database Error"));
+        QCOMPARE(home.messages.shown[0].title, QStringLiteral("Database Error"));
         QCOMPARE(focused(), s.field(F::IdField));
         QVERIFY(!session.flow.continueFlag);
         QVERIFY(session.records.currentRecord() != 2);
@@ -444,17 +448,17 @@ private slots:
         frmClientInfo s(*home.services);
         QVERIFY(showScreen(s));
 
-        QCOMPARE(s.frame()->title(), QString("Posttest"));
-        QCOMPARE(edit(s, F::NameField)->text(), QString("Pat Pretest"));
-        QCOMPARE(edit(s, F::IdField)->text(), QString("999-88-7777"));
-        QCOMPARE(edit(s, F::AgeField)->text(), QString("35"));
+        QCOMPARE(s.frame()->title(), QStringLiteral("Posttest"));
+        QCOMPARE(edit(s, F::NameField)->text(), QStringLiteral("Pat Pretest"));
+        QCOMPARE(edit(s, F::IdField)->text(), QStringLiteral("999-88-7777"));
+        QCOMPARE(edit(s, F::AgeField)->text(), QStringLiteral("35"));
         QCOMPARE(combo(s, F::RaceField)->currentIndex(), 2);
         QVERIFY(!s.field(F::IdField)->isEnabled());
         QCOMPARE(focused(), s.field(F::NameField));
 
         pressKey(Qt::Key_Return); // the disabled ID is passed over
         QCOMPARE(focused(), s.field(F::AgeField));
-        typeText("36");
+        typeText(QStringLiteral("36"));
         okButton(s)->click();
 
         QVERIFY(session.flow.continueFlag);
@@ -480,9 +484,9 @@ private slots:
         session.flow.continueFlag = true;
         frmClientInfo s(*home.services);
         QVERIFY(showScreen(s));
-        typeClient({"Jane Roe", "123-45-6789", "42"});
+        typeClient({QStringLiteral("Jane Roe"), QStringLiteral("123-45-6789"), QStringLiteral("42")});
         cancelButton(s)->setFocus(Qt::TabFocusReason);
-        QCOMPARE(s.statusLine()->text(), QString("Cancel information input and return to Main Menu."));
+        QCOMPARE(s.statusLine()->text(), QStringLiteral("Cancel information input and return to Main Menu."));
         pressKey(Qt::Key_Return);
 
         QVERIFY(!s.isVisible());
@@ -528,10 +532,10 @@ private slots:
         session.flow.continueFlag = true;
         frmClientInfo s(*home.services);
         QVERIFY(showScreen(s));
-        typeText("Jane");
+        typeText(QStringLiteral("Jane"));
         pressKey(Qt::Key_Escape);
         QVERIFY(s.isVisible());
-        QCOMPARE(edit(s, F::NameField)->text(), QString("Jane"));
+        QCOMPARE(edit(s, F::NameField)->text(), QStringLiteral("Jane"));
 
         s.close();
         QVERIFY(!s.isVisible());
@@ -544,14 +548,18 @@ private slots:
     {
         QTest::addColumn<QStringList>("changes"); // "<field>=<typed>", each left with Tab
         QTest::addColumn<int>("counter");
-        QTest::newRow("no change") << QStringList{"0=John Smith"} << 0;
-        QTest::newRow("two fields count two") << QStringList{"0=John Smyth", "2=36"} << 2;
-        QTest::newRow("change and back counts two") << QStringList{"0=Jim", "0=John Smith"} << 2;
-        QTest::newRow("same field again counts again") << QStringList{"0=Jim", "0=Joe"} << 2;
-        QTest::newRow("case alone is no change") << QStringList{"0=JOHN SMITH"} << 0;
-        QTest::newRow("drop-down") << QStringList{"3=2"} << 1;
-        QTest::newRow("drop-down to the same row") << QStringList{"3=1"} << 0;
-        QTest::newRow("third change reaches the limit") << QStringList{"0=Jim", "2=36", "4=3"} << 3;
+        QTest::newRow("no change") << QStringList{QStringLiteral("0=John Smith")} << 0;
+        QTest::newRow("two fields count two")
+            << QStringList{QStringLiteral("0=John Smyth"), QStringLiteral("2=36")} << 2;
+        QTest::newRow("change and back counts two")
+            << QStringList{QStringLiteral("0=Jim"), QStringLiteral("0=John Smith")} << 2;
+        QTest::newRow("same field again counts again")
+            << QStringList{QStringLiteral("0=Jim"), QStringLiteral("0=Joe")} << 2;
+        QTest::newRow("case alone is no change") << QStringList{QStringLiteral("0=JOHN SMITH")} << 0;
+        QTest::newRow("drop-down") << QStringList{QStringLiteral("3=2")} << 1;
+        QTest::newRow("drop-down to the same row") << QStringList{QStringLiteral("3=1")} << 0;
+        QTest::newRow("third change reaches the limit")
+            << QStringList{QStringLiteral("0=Jim"), QStringLiteral("2=36"), QStringLiteral("4=3")} << 3;
     }
     void editCounting()
     {
@@ -566,18 +574,18 @@ private slots:
         QVERIFY(!s.field(F::IdField)->isEnabled());
 
         for (const QString& change : changes) {
-            const int index = change.section('=', 0, 0).toInt();
-            retype(s, index, change.section('=', 1));
+            const int index = change.section(QLatin1Char('='), 0, 0).toInt();
+            retype(s, index, change.section(QLatin1Char('='), 1));
             pressKey(Qt::Key_Tab);
         }
         QCOMPARE(s.editCounter(), counter);
         const bool limit = counter == F::kEditLimit;
         QCOMPARE(home.messages.shown.size(), std::size_t(limit ? 1 : 0));
         if (limit) {
-            QCOMPARE(home.messages.shown[0].title, QString("Edit Limit Reached"));
-            QCOMPARE(home.messages.shown[0].text, QString("This client's information has been edited\n3 times "
-                                                          "already. Further editing of this\ninformation is no "
-                                                          "longer permitted."));
+            QCOMPARE(home.messages.shown[0].title, QStringLiteral("Edit Limit Reached"));
+            QCOMPARE(home.messages.shown[0].text,
+                     QStringLiteral("This client's information has been edited\n3 times "
+                                    "already. Further editing of this\ninformation is no longer permitted."));
             for (int i = 0; i < F::FieldCount; ++i)
                 QVERIFY(!s.field(i)->isEnabled());
             QCOMPARE(focused(), okButton(s));
@@ -594,10 +602,10 @@ private slots:
         session.records.setCurrentRecord(1);
         frmClientInfo s(*home.services);
         QVERIFY(showScreen(s));
-        retype(s, F::NameField, "John Smyth");
+        retype(s, F::NameField, QStringLiteral("John Smyth"));
         pressKey(Qt::Key_Return);
         QCOMPARE(focused(), s.field(F::AgeField)); // the ID is disabled while editing
-        typeText("36");
+        typeText(QStringLiteral("36"));
         pressKey(Qt::Key_Return);
         okButton(s)->click();
 
@@ -624,9 +632,9 @@ private slots:
         const auto tableBefore = tableRecords(session);
         frmClientInfo s(*home.services);
         QVERIFY(showScreen(s));
-        retype(s, F::NameField, "Jim");
+        retype(s, F::NameField, QStringLiteral("Jim"));
         pressKey(Qt::Key_Tab);
-        retype(s, F::NameField, "John Smith");
+        retype(s, F::NameField, QStringLiteral("John Smith"));
         pressKey(Qt::Key_Tab);
         QCOMPARE(s.editCounter(), 2);
         okButton(s)->click();
@@ -646,11 +654,11 @@ private slots:
         {
             frmClientInfo s(*home.services);
             QVERIFY(showScreen(s));
-            retype(s, F::NameField, "Jim");
+            retype(s, F::NameField, QStringLiteral("Jim"));
             pressKey(Qt::Key_Tab);
-            retype(s, F::AgeField, "36");
+            retype(s, F::AgeField, QStringLiteral("36"));
             pressKey(Qt::Key_Tab);
-            retype(s, F::MaritalField, "3");
+            retype(s, F::MaritalField, QStringLiteral("3"));
             pressKey(Qt::Key_Tab);
             QCOMPARE(s.editCounter(), 3);
             okButton(s)->click();
@@ -665,13 +673,14 @@ private slots:
         frmClientInfo again(*home.services);
         QVERIFY(showScreen(again));
         QCOMPARE(home.messages.shown.size(), std::size_t(1));
-        QCOMPARE(home.messages.shown[0].title, QString("Edit Limit Reached"));
+        QCOMPARE(home.messages.shown[0].title, QStringLiteral("Edit Limit Reached"));
         for (int i = 0; i < F::FieldCount; ++i)
             QVERIFY(!again.field(i)->isEnabled());
         QCOMPARE(focused(), okButton(again));
         leaveWindow(okButton(again));
-        QCOMPARE(again.statusLine()->text(),
-                 QString("Exceeded limits of editing. No further editing is permitted. Press Enter to continue."));
+        QCOMPARE(
+            again.statusLine()->text(),
+            QStringLiteral("Exceeded limits of editing. No further editing is permitted. Press Enter to continue."));
         okButton(again)->click();
         QVERIFY(session.flow.continueFlag);
         QCOMPARE(fileRecords(session), fileBefore);
@@ -689,15 +698,17 @@ private slots:
         QVERIFY(showScreen(s));
 
         QCOMPARE(home.messages.shown.size(), std::size_t(1));
-        QCOMPARE(home.messages.shown[0].title, QString("Name Deleted"));
-        QCOMPARE(home.messages.shown[0].text,
-                 QString("This client's name has been deleted.\nEditing this information is no longer permitted."));
+        QCOMPARE(home.messages.shown[0].title, QStringLiteral("Name Deleted"));
+        QCOMPARE(
+            home.messages.shown[0].text,
+            QStringLiteral("This client's name has been deleted.\nEditing this information is no longer permitted."));
         QCOMPARE(home.messages.shown[0].icon, MsgIcon::Information);
         for (int i = 0; i < F::FieldCount; ++i)
             QVERIFY(!s.field(i)->isEnabled());
         leaveWindow(okButton(s));
-        QCOMPARE(s.statusLine()->text(), QString("Client name has been deleted. No further editing is permitted. "
-                                                 "Press Enter to continue."));
+        QCOMPARE(s.statusLine()->text(),
+                 QStringLiteral("Client name has been deleted. No further editing is permitted. "
+                                "Press Enter to continue."));
         okButton(s)->click();
         QVERIFY(!s.isVisible());
         QCOMPARE(fileRecords(session), fileBefore);

@@ -48,8 +48,10 @@ void prepareNewClient(Session& session, const std::string& name)
     records.setCurrentRecord(n);
 }
 
-const QString kConvictionMessage = "Enter a number from 5 to 99 or N for Not Available. Press Enter to continue.";
-const QString kArrestMessage = "Enter a number from 0 to 99 or N for Not Available. Press Enter to continue.";
+const QString kConvictionMessage =
+    QStringLiteral("Enter a number from 5 to 99 or N for Not Available. Press Enter to continue.");
+const QString kArrestMessage =
+    QStringLiteral("Enter a number from 0 to 99 or N for Not Available. Press Enter to continue.");
 
 } // namespace
 
@@ -69,16 +71,16 @@ private slots:
         const auto fileBefore = fileRecords(session);
         frmCourtHistory s(*home.services);
         QVERIFY(showScreen(s));
-        QCOMPARE(s.windowTitle(), QString("Court History"));
-        QCOMPARE(s.frame()->title(), QString("Pretest"));
+        QCOMPARE(s.windowTitle(), QStringLiteral("Court History"));
+        QCOMPARE(s.frame()->title(), QStringLiteral("Pretest"));
         QVERIFY(s.clientNameLabel()->isVisible());
-        QCOMPARE(s.clientNameLabel()->text(), QString("Jane Roe"));
+        QCOMPARE(s.clientNameLabel()->text(), QStringLiteral("Jane Roe"));
         for (int i = 0; i < F::FieldCount; ++i)
             QVERIFY(s.field(i)->text().isEmpty());
         QCOMPARE(focused(), s.field(F::FirstConvictionField));
 
         for (const char* value : {"17", "4", "n", "0", "12", "N"}) {
-            typeText(value);
+            typeText(QLatin1String(value));
             pressKey(Qt::Key_Return);
         }
         QCOMPARE(focused(), okButton(s));
@@ -150,7 +152,7 @@ private slots:
                                                           : static_cast<QWidget*>(okButton(s)));
         } else {
             QCOMPARE(home.messages.shown.size(), std::size_t(1));
-            QCOMPARE(home.messages.shown[0].title, QString("Data Entry Error"));
+            QCOMPARE(home.messages.shown[0].title, QStringLiteral("Data Entry Error"));
             QCOMPARE(home.messages.shown[0].icon, MsgIcon::Critical);
             QCOMPARE(home.messages.shown[0].text,
                      field == F::FirstConvictionField ? kConvictionMessage : kArrestMessage);
@@ -194,12 +196,27 @@ private slots:
         QTest::addColumn<QStringList>("values");
         QTest::addColumn<int>("failing"); // -1 when all pass
         QTest::addColumn<QString>("stored");
-        QTest::newRow("00 passes on OK") << QStringList{"18", "00", "0", "N", "1", "99"} << -1 << "18|00|0 |N |1 |99";
-        QTest::newRow("n is stored as N") << QStringList{"n", "n", "n", "n", "n", "n"} << -1 << "N |N |N |N |N |N ";
-        QTest::newRow("first conviction 0") << QStringList{"0", "1", "1", "1", "1", "1"} << 0 << "";
-        QTest::newRow("first conviction 4") << QStringList{"4", "1", "1", "1", "1", "1"} << 0 << "";
-        QTest::newRow("drug field empty") << QStringList{"20", "1", "1", "1", "", ""} << 4 << "";
-        QTest::newRow("all empty") << QStringList{"", "", "", "", "", ""} << 0 << "";
+        QTest::newRow("00 passes on OK") << QStringList{QStringLiteral("18"), QStringLiteral("00"),
+                                                        QStringLiteral("0"),  QStringLiteral("N"),
+                                                        QStringLiteral("1"),  QStringLiteral("99")}
+                                         << -1 << QStringLiteral("18|00|0 |N |1 |99");
+        QTest::newRow("n is stored as N") << QStringList{QStringLiteral("n"), QStringLiteral("n"), QStringLiteral("n"),
+                                                         QStringLiteral("n"), QStringLiteral("n"), QStringLiteral("n")}
+                                          << -1 << QStringLiteral("N |N |N |N |N |N ");
+        QTest::newRow("first conviction 0")
+            << QStringList{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("1"),
+                           QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1")}
+            << 0 << QStringLiteral("");
+        QTest::newRow("first conviction 4")
+            << QStringList{QStringLiteral("4"), QStringLiteral("1"), QStringLiteral("1"),
+                           QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1")}
+            << 0 << QStringLiteral("");
+        QTest::newRow("drug field empty") << QStringList{QStringLiteral("20"), QStringLiteral("1"), QStringLiteral("1"),
+                                                         QStringLiteral("1"),  QStringLiteral(""),  QStringLiteral("")}
+                                          << 4 << QStringLiteral("");
+        QTest::newRow("all empty") << QStringList{QStringLiteral(""), QStringLiteral(""), QStringLiteral(""),
+                                                  QStringLiteral(""), QStringLiteral(""), QStringLiteral("")}
+                                   << 0 << QStringLiteral("");
     }
     void okChecks()
     {
@@ -247,7 +264,7 @@ private slots:
                 QCOMPARE(s.findChild<QLabel*>(fieldLabelName(j))->font().bold(), i == j);
         }
         cancelButton(s)->setFocus(Qt::TabFocusReason);
-        QCOMPARE(s.statusLine()->text(), QString("Cancel information input and return to Main Menu."));
+        QCOMPARE(s.statusLine()->text(), QStringLiteral("Cancel information input and return to Main Menu."));
         QVERIFY(!s.findChild<QLabel*>(fieldLabelName(F::AssaultField))->font().bold());
     }
 
@@ -263,7 +280,7 @@ private slots:
             frmClientInfo info(*home.services);
             QVERIFY(showScreen(info));
             for (const char* value : {"Jane Roe", "123-45-6789", "42", "2", "3", "5", "2"}) {
-                typeText(value);
+                typeText(QLatin1String(value));
                 pressKey(Qt::Key_Return);
             }
             pressKey(Qt::Key_Return);
@@ -273,8 +290,8 @@ private slots:
         session.flow.continueFlag = false;
         frmCourtHistory s(*home.services);
         QVERIFY(showScreen(s));
-        QCOMPARE(s.clientNameLabel()->text(), QString("Jane Roe"));
-        typeText("20");
+        QCOMPARE(s.clientNameLabel()->text(), QStringLiteral("Jane Roe"));
+        typeText(QStringLiteral("20"));
         pressKey(Qt::Key_Return);
         cancelButton(s)->setFocus(Qt::TabFocusReason);
         pressKey(Qt::Key_Return);
@@ -331,7 +348,7 @@ private slots:
         session.flow.continueFlag = true;
         frmCourtHistory s(*home.services);
         QVERIFY(showScreen(s));
-        typeText("20");
+        typeText(QStringLiteral("20"));
         // Escape is one of the other keys: it empties the field and beeps.
         pressKey(Qt::Key_Escape);
         QVERIFY(s.isVisible());
@@ -359,8 +376,9 @@ private slots:
         frmCourtHistory s(*home.services);
         QVERIFY(showScreen(s));
 
-        QCOMPARE(s.frame()->title(), QString("Posttest"));
-        const QStringList expected{"22", "5", "0", "2", "N", "1"};
+        QCOMPARE(s.frame()->title(), QStringLiteral("Posttest"));
+        const QStringList expected{QStringLiteral("22"), QStringLiteral("5"), QStringLiteral("0"),
+                                   QStringLiteral("2"),  QStringLiteral("N"), QStringLiteral("1")};
         for (int i = 0; i < F::FieldCount; ++i)
             QCOMPARE(s.field(i)->text(), expected[i]);
         QCOMPARE(focused(), s.field(F::FirstConvictionField));
@@ -375,8 +393,8 @@ private slots:
         session.records.current().TotalArrests = "N";
         frmCourtHistory s(*home.services);
         QVERIFY(showScreen(s));
-        QCOMPARE(s.field(F::FirstConvictionField)->text(), QString("19"));
-        QCOMPARE(s.field(F::TotalArrestsField)->text(), QString("N"));
+        QCOMPARE(s.field(F::FirstConvictionField)->text(), QStringLiteral("19"));
+        QCOMPARE(s.field(F::TotalArrestsField)->text(), QStringLiteral("N"));
         QCOMPARE(focused(), okButton(s));
         pressKey(Qt::Key_Return);
         QVERIFY(session.flow.continueFlag);
@@ -392,7 +410,7 @@ private slots:
         session.records.current().Age = "44";
         frmCourtHistory s(*home.services);
         QVERIFY(showScreen(s));
-        QCOMPARE(s.field(F::DrugsField)->text(), QString("N"));
+        QCOMPARE(s.field(F::DrugsField)->text(), QStringLiteral("N"));
         QCOMPARE(focused(), okButton(s));
         pressKey(Qt::Key_Return);
 
@@ -411,7 +429,7 @@ private slots:
         frmCourtHistory s(*home.services);
         QVERIFY(showScreen(s));
         s.field(F::AlcoholField)->setFocus(Qt::TabFocusReason);
-        typeText("7");
+        typeText(QStringLiteral("7"));
         pressKey(Qt::Key_Return);
         okButton(s)->click();
 
@@ -428,7 +446,7 @@ private slots:
         frmCourtHistory s(*home.services);
         QVERIFY(showScreen(s));
         s.field(F::AlcoholField)->setFocus(Qt::TabFocusReason);
-        typeText("7");
+        typeText(QStringLiteral("7"));
         cancelButton(s)->click();
 
         QVERIFY(!session.flow.continueFlag);
@@ -453,7 +471,7 @@ private slots:
         session.flow.continueFlag = flag;
         frmCourtHistory s(*home.services);
         QVERIFY(showScreen(s));
-        typeText("20");
+        typeText(QStringLiteral("20"));
         pressKey(Qt::Key_Return);
         pressKey(Qt::Key_F10, Qt::AltModifier | Qt::ShiftModifier);
 

@@ -86,12 +86,12 @@ private slots:
     void emptyRecordFile()
     {
         MenuFixture f;
-        QCOMPARE(f.menu->windowTitle(), QString("OLP Pre-Post Inventory"));
+        QCOMPARE(f.menu->windowTitle(), QStringLiteral("OLP Pre-Post Inventory"));
         QCOMPARE(f.menu->lbNameDisplay()->count(), 0);
         QCOMPARE(f.home.session->records.currentRecord(), 0);
         QVERIFY(!f.button(frmMainMenu::EditCurrentClient)->isEnabled());
         QVERIFY(f.button(frmMainMenu::AddNewClient)->isEnabled());
-        QCOMPARE(f.button(frmMainMenu::SwitchMode)->text(), QString("Switch to Posttest"));
+        QCOMPARE(f.button(frmMainMenu::SwitchMode)->text(), QStringLiteral("Switch to Posttest"));
 
         // Focus into the empty list goes on to "Add New Client".
         QVERIFY(QTest::qWaitForWindowActive(f.menu.get()));
@@ -99,15 +99,15 @@ private slots:
         QTRY_VERIFY(f.button(frmMainMenu::AddNewClient)->hasFocus());
         QVERIFY(!f.button(frmMainMenu::EditCurrentClient)->isEnabled());
         QCOMPARE(f.menu->MsgPanel()->text(),
-                 QString("Enter a new client. Test client on computer or enter data from answer sheet."));
+                 QStringLiteral("Enter a new client. Test client on computer or enter data from answer sheet."));
     }
 
     void fullRecordFileDisablesAdd()
     {
         MenuFixture f(numberedNames(51));
         QCOMPARE(f.menu->lbNameDisplay()->count(), 51);
-        QCOMPARE(f.listTexts().first(), "1-" + QString("Client 1").leftJustified(25));
-        QCOMPARE(f.listTexts().last(), "51-" + QString("Client 51").leftJustified(25));
+        QCOMPARE(f.listTexts().first(), QStringLiteral("1-") + QStringLiteral("Client 1").leftJustified(25));
+        QCOMPARE(f.listTexts().last(), QStringLiteral("51-") + QStringLiteral("Client 51").leftJustified(25));
         QVERIFY(!f.button(frmMainMenu::AddNewClient)->isEnabled());
         QVERIFY(!f.button(frmMainMenu::EditCurrentClient)->isEnabled());
 
@@ -125,11 +125,12 @@ private slots:
         QListWidget* list = f.menu->lbNameDisplay();
         list->setFocus();
         QTRY_VERIFY(list->hasFocus());
-        QCOMPARE(f.menu->MsgPanel()->text(), QString("Use up or down arrow keys or mouse to select client."));
+        QCOMPARE(f.menu->MsgPanel()->text(), QStringLiteral("Use up or down arrow keys or mouse to select client."));
         QCOMPARE(f.menu->fraClient()->palette().color(QPalette::Window), kHighlightColor);
 
         list->setCurrentRow(11, QItemSelectionModel::ClearAndSelect);
-        QCOMPARE(list->item(11)->text(), "12-" + QString("Anne-Marie Smith-Jones").leftJustified(25));
+        QCOMPARE(list->item(11)->text(),
+                 QStringLiteral("12-") + QStringLiteral("Anne-Marie Smith-Jones").leftJustified(25));
         QCOMPARE(f.home.session->records.currentRecord(), 12);
         QVERIFY(f.button(frmMainMenu::EditCurrentClient)->isEnabled());
 
@@ -157,22 +158,24 @@ private slots:
         QTRY_VERIFY(f.button(frmMainMenu::SwitchMode)->hasFocus());
         QTest::keyClick(f.button(frmMainMenu::SwitchMode), Qt::Key_Return);
         QCOMPARE(f.home.session->flow.mode, Mode::Posttest);
-        QCOMPARE(f.listTexts(), QStringList{"1-" + QString("Post One").leftJustified(25)});
+        QCOMPARE(f.listTexts(), QStringList{QStringLiteral("1-") + QStringLiteral("Post One").leftJustified(25)});
         // The button keeps the focus, and the status line follows its new caption.
         QVERIFY(f.menu->menuRow()->highlighted() == frmMainMenu::SwitchMode);
-        QCOMPARE(f.menu->MsgPanel()->text(), QString("Switch to Pretest data disk and refresh client names display."));
-        QCOMPARE(f.button(frmMainMenu::SwitchMode)->text(), QString("Switch to Pretest"));
+        QCOMPARE(f.menu->MsgPanel()->text(),
+                 QStringLiteral("Switch to Pretest data disk and refresh client names display."));
+        QCOMPARE(f.button(frmMainMenu::SwitchMode)->text(), QStringLiteral("Switch to Pretest"));
         QCOMPARE(f.menu->menuRow()->helpText(frmMainMenu::SwitchMode),
-                 QString("Switch to Pretest data disk and refresh client names display."));
+                 QStringLiteral("Switch to Pretest data disk and refresh client names display."));
         QVERIFY(f.home.session->database.isOpen());
 
         QTest::keyClick(f.button(frmMainMenu::SwitchMode), Qt::Key_Return);
         QCOMPARE(f.home.session->flow.mode, Mode::Pretest);
         QCOMPARE(f.listTexts().size(), 2);
-        QCOMPARE(f.menu->MsgPanel()->text(), QString("Switch to Posttest data disk and refresh client names display."));
-        QCOMPARE(f.button(frmMainMenu::SwitchMode)->text(), QString("Switch to Posttest"));
+        QCOMPARE(f.menu->MsgPanel()->text(),
+                 QStringLiteral("Switch to Posttest data disk and refresh client names display."));
+        QCOMPARE(f.button(frmMainMenu::SwitchMode)->text(), QStringLiteral("Switch to Posttest"));
         QCOMPARE(f.menu->menuRow()->helpText(frmMainMenu::SwitchMode),
-                 QString("Switch to Posttest data disk and refresh client names display."));
+                 QStringLiteral("Switch to Posttest data disk and refresh client names display."));
         QVERIFY(!f.button(frmMainMenu::EditCurrentClient)->isEnabled());
     }
 
@@ -187,10 +190,10 @@ private slots:
         QTest::keyClick(f.button(frmMainMenu::SwitchMode), Qt::Key_Return);
         QCOMPARE(f.home.session->flow.mode, Mode::Posttest);
         QCOMPARE(int(f.home.messages.shown.size()), 1);
-        QVERIFY(!f.home.messages.lastText().startsWith("Unexpected Error"));
-        QVERIFY(f.home.messages.lastText().contains("52 records"));
+        QVERIFY(!f.home.messages.lastText().startsWith(QStringLiteral("Unexpected Error")));
+        QVERIFY(f.home.messages.lastText().contains(QStringLiteral("52 records")));
         QVERIFY(f.listTexts().isEmpty());
-        QCOMPARE(f.button(frmMainMenu::SwitchMode)->text(), QString("Switch to Pretest"));
+        QCOMPARE(f.button(frmMainMenu::SwitchMode)->text(), QStringLiteral("Switch to Pretest"));
         QVERIFY(!f.home.session->records.addRefusal().empty());
     }
 
@@ -335,7 +338,7 @@ private slots:
         f.menu->runCommand(frmMainMenu::SupervisorOptions);
         QVERIFY(f.home.opener->opened.empty());
         QCOMPARE(f.home.messages.lastText(),
-                 QString("Supervisor Options is not available yet in this version of the program."));
+                 QStringLiteral("Supervisor Options is not available yet in this version of the program."));
     }
 
     void unexpectedErrorsEndTheCommandOnly_data()
@@ -398,7 +401,7 @@ private slots:
         MenuFixture f({"Someone"});
         QVERIFY(QTest::qWaitForWindowActive(f.menu.get()));
         f.button(frmMainMenu::SwitchMode)->setFocus();
-        QTest::keyClicks(f.button(frmMainMenu::SwitchMode), "xq ");
+        QTest::keyClicks(f.button(frmMainMenu::SwitchMode), QStringLiteral("xq "));
         QCOMPARE(f.home.session->flow.mode, Mode::Pretest);
         QVERIFY(f.home.opener->opened.empty());
     }

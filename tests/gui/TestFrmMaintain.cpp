@@ -71,9 +71,9 @@ private slots:
         addRows(*home.session, 9);
         Screen s(*home.services);
         QVERIFY(showScreen(s.form));
-        QCOMPARE(s.form.windowTitle(), QString("Maintain Database"));
+        QCOMPARE(s.form.windowTitle(), QStringLiteral("Maintain Database"));
         QCOMPARE(s.list->count(), 9);
-        QCOMPARE(s.list->item(6)->text(), line(7, "1007", "ROW 7"));
+        QCOMPARE(s.list->item(6)->text(), line(7, QStringLiteral("1007"), QStringLiteral("ROW 7")));
         QVERIFY(!s.remove->isEnabled());
 
         s.choose(6);
@@ -82,12 +82,12 @@ private slots:
         s.remove->click();
 
         const ShownMessage& q = home.messages.shown.at(0);
-        QCOMPARE(q.title, QString("Confirm Delete"));
-        QCOMPARE(q.text, QString("1007       \nAre you sure you want to delete this client?"));
+        QCOMPARE(q.title, QStringLiteral("Confirm Delete"));
+        QCOMPARE(q.text, QStringLiteral("1007       \nAre you sure you want to delete this client?"));
         QCOMPARE(q.icon, MsgIcon::Question);
         QCOMPARE(q.buttons, MsgButtons::OkCancel);
         QCOMPARE(s.list->count(), 8);
-        QCOMPARE(s.list->item(6)->text(), line(7, "1008", "ROW 8"));
+        QCOMPARE(s.list->item(6)->text(), line(7, QStringLiteral("1008"), QStringLiteral("ROW 8")));
         QCOMPARE(home.session->database.rowCount(), 8);
         QVERIFY(!home.session->database.findFirstBySSN("1007"));
         QVERIFY(!s.remove->isEnabled());
@@ -114,7 +114,7 @@ private slots:
         QVERIFY(showScreen(s.form));
         QCOMPARE(focused(), s.list);
         QCOMPARE(s.status->text(),
-                 QString("Use up or down arrow keys or mouse to select the client you want to delete."));
+                 QStringLiteral("Use up or down arrow keys or mouse to select the client you want to delete."));
         s.list->setCurrentRow(0);
         QTest::keyClick(s.list, Qt::Key_Down);
         QTest::keyClick(s.list, Qt::Key_Return);
@@ -122,7 +122,7 @@ private slots:
         QVERIFY(s.status->text().isEmpty());
         home.messages.answers.push_back(MsgAnswer::Ok);
         QTest::keyClick(s.remove, Qt::Key_Return);
-        QCOMPARE(home.messages.shown.at(0).text.left(4), QString("1002"));
+        QCOMPARE(home.messages.shown.at(0).text.left(4), QStringLiteral("1002"));
         QCOMPARE(home.session->database.countRows(), 2);
     }
 
@@ -137,7 +137,7 @@ private slots:
         home.messages.answers.push_back(MsgAnswer::Ok);
         s.remove->click();
         QCOMPARE(home.messages.shown.size(), std::size_t(2));
-        QVERIFY(home.messages.lastText().contains("could not be deleted"));
+        QVERIFY(home.messages.lastText().contains(QStringLiteral("could not be deleted")));
         QCOMPARE(s.list->count(), 2);
         home.session->openPretestDatabase();
         QCOMPARE(home.session->database.countRows(), 2);
@@ -153,10 +153,12 @@ private slots:
         QVERIFY(showScreen(s.form));
         s.print->click();
         QCOMPARE(home.opener->opened, std::vector<ScreenId>{ScreenId::ViewReport});
-        QCOMPARE(printed.count("\r\n\f\r\n"), 1);
-        const QString date = QDate::currentDate().toString("MM/dd/yyyy");
-        QVERIFY(printed.contains("OLP Pre-Post Client Database, " + date + ", Page 2 "));
-        QVERIFY(printed.contains(QString(21, ' ') + "60" + QString(3, ' ') + "ROW 60"));
+        QCOMPARE(printed.count(QStringLiteral("\r\n\f\r\n")), 1);
+        const QString date = QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"));
+        QVERIFY(
+            printed.contains(QStringLiteral("OLP Pre-Post Client Database, ") + date + QStringLiteral(", Page 2 ")));
+        QVERIFY(printed.contains(QString(21, QLatin1Char(' ')) + QStringLiteral("60") + QString(3, QLatin1Char(' ')) +
+                                 QStringLiteral("ROW 60")));
     }
 
     void emptyDatabaseIsSaid()
@@ -165,7 +167,7 @@ private slots:
         Screen s(*home.services);
         QVERIFY(showScreen(s.form));
         QCOMPARE(home.messages.shown.size(), std::size_t(1));
-        QCOMPARE(home.messages.lastText(), QString("Client pretest database is empty."));
+        QCOMPARE(home.messages.lastText(), QStringLiteral("Client pretest database is empty."));
         QCOMPARE(s.list->count(), 0);
         s.cancel->click();
         QVERIFY(!s.form.isVisible());

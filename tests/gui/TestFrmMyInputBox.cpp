@@ -39,7 +39,7 @@ private slots:
 
         box.menuRow()->cmdMenuChoice(0)->click();
         QCOMPARE(home.messages.shown.size(), std::size_t(1));
-        QCOMPARE(home.messages.shown[0].title, QString("Input required"));
+        QCOMPARE(home.messages.shown[0].title, QStringLiteral("Input required"));
         QCOMPARE(home.messages.shown[0].text, message);
         QCOMPARE(home.messages.shown[0].icon, MsgIcon::Question);
         QVERIFY(box.isVisible());
@@ -52,20 +52,20 @@ private slots:
         TestHome home;
         frmMyInputBox box(*home.services);
         box.setInputLength(8);
-        box.setHelpMessage("Type it.");
+        box.setHelpMessage(QStringLiteral("Type it."));
         box.show();
         QVERIFY(QTest::qWaitForWindowActive(&box));
         QTRY_VERIFY(box.txtInput()->hasFocus());
 
-        QTest::keyClicks(box.txtInput(), "abcdefghij");
-        QCOMPARE(box.txtInput()->text(), QString("abcdefgh")); // InputLength caps the field
+        QTest::keyClicks(box.txtInput(), QStringLiteral("abcdefghij"));
+        QCOMPARE(box.txtInput()->text(), QStringLiteral("abcdefgh")); // InputLength caps the field
         QTest::keyClick(box.txtInput(), Qt::Key_Return);
         QVERIFY(box.isVisible());
         QVERIFY(box.menuRow()->cmdMenuChoice(0)->hasFocus());
         QTest::keyClick(box.menuRow()->cmdMenuChoice(0), Qt::Key_Return);
         QVERIFY(!box.isVisible());
         QCOMPARE(box.result(), int(QDialog::Accepted));
-        QCOMPARE(box.InputValue(), QString("abcdefgh"));
+        QCOMPARE(box.InputValue(), QStringLiteral("abcdefgh"));
         QVERIFY(!box.Cancelled());
         QVERIFY(home.messages.shown.empty());
     }
@@ -84,7 +84,7 @@ private slots:
         box.show();
         QVERIFY(QTest::qWaitForWindowActive(&box));
         QVERIFY(!box.Cancelled());
-        QTest::keyClicks(box.txtInput(), "x");
+        QTest::keyClicks(box.txtInput(), QStringLiteral("x"));
         if (byEscape)
             QTest::keyClick(box.txtInput(), Qt::Key_Escape);
         else

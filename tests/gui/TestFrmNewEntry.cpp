@@ -5,8 +5,8 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <filesystem>
 
-#include "../common/SampleClients.h"
 #include "GuiTestSupport.h"
+#include "SampleClients.h"
 #include "core/records/RecordFile.h"
 #include "gui/administer/AnswerGrid.h"
 #include "gui/administer/AnswerType.h"
@@ -215,7 +215,7 @@ void TestFrmNewEntry::buildsFourGridsFromTheInventory()
         QCOMPARE(gr->answerType(), types[g]);
         QCOMPARE(gr->rowCount(), rows[g]);
         QCOMPARE(gr->answerColumns(), columns[g]);
-        QCOMPARE(gr->cellText(1, 0), QString::number(firstItem[g]) + ".");
+        QCOMPARE(gr->cellText(1, 0), QString::number(firstItem[g]) + QStringLiteral("."));
         QCOMPARE(gr->cellText(0, 0), QStringLiteral("Num"));
         QCOMPARE(gr->cellText(0, columns[g]), QString::number(columns[g]));
         QCOMPARE(control<QLabel>(form.get(), QStringLiteral("lblSection%1").arg(g))->text(),
@@ -279,7 +279,7 @@ void TestFrmNewEntry::buildsGridsOfEveryTypeInBankOrder()
     // A stored "5" shows in the fifth column; "5" is taken in a five-column grid.
     QCOMPARE(grid(*form, 0)->cellText(1, 5), QStringLiteral("X"));
     QTest::keyClick(form->focusWidget(), Qt::Key_Down);
-    type(*form, "5");
+    type(*form, QStringLiteral("5"));
     QCOMPARE(form->answerBuffer()[3], '5');
     QCOMPARE(f.home.messages.beeps, 0);
     QCOMPARE(form->currentGrid(), 1);
@@ -338,7 +338,7 @@ void TestFrmNewEntry::lastTrueFalseRowMovesToNextGrid()
     auto form = f.open();
     type(*form, QString(87, QLatin1Char('1')));
     QCOMPARE(grid(*form, 0)->currentRow(), 88);
-    type(*form, "2");
+    type(*form, QStringLiteral("2"));
     QCOMPARE(form->answerBuffer()[87], '2');
     QCOMPARE(form->currentGrid(), 1);
     QCOMPARE(form->focusWidget(), grid(*form, 1));
@@ -353,7 +353,7 @@ void TestFrmNewEntry::lastTrueFalseRowMovesToNextGrid()
     QCOMPARE(grid(*form, 0)->cellBackground(88, 1), QColor(Qt::white));
     QCOMPARE(f.home.messages.beeps, 0);
     // The next digit answers item 89.
-    type(*form, "4");
+    type(*form, QStringLiteral("4"));
     QCOMPARE(form->answerBuffer()[88], '4');
 }
 
@@ -398,7 +398,7 @@ void TestFrmNewEntry::arrowsCrossGridsAndBeepAtTheEnds()
     QCOMPARE(f.home.messages.beeps, 2);
     QCOMPARE(grid(*form, 3)->currentRow(), 16);
     QCOMPARE(form->currentGrid(), 3);
-    type(*form, "3");
+    type(*form, QStringLiteral("3"));
     QCOMPARE(form->answerBuffer()[146], '3');
     QCOMPARE(f.home.messages.beeps, 3);
     QCOMPARE(grid(*form, 3)->currentRow(), 16);
@@ -421,7 +421,7 @@ void TestFrmNewEntry::advanceScrollsTheGrid()
     type(*form, QString(16, QLatin1Char('1')));
     QCOMPARE(g0->currentRow(), 17);
     QCOMPARE(g0->topRow(), 1);
-    type(*form, "1");
+    type(*form, QStringLiteral("1"));
     // Row 18 was out of view: it becomes the second row shown.
     QCOMPARE(g0->currentRow(), 18);
     QCOMPARE(g0->topRow(), 17);
@@ -447,7 +447,7 @@ void TestFrmNewEntry::clickSelectsRow()
     QCOMPARE(g1->currentRow(), 3);
     QCOMPARE(g1->highlightedRow(), 3);
     QCOMPARE(grid(*form, 0)->highlightedRow(), 0);
-    type(*form, "3");
+    type(*form, QStringLiteral("3"));
     QCOMPARE(form->answerBuffer()[90], '3');
     QCOMPARE(g1->currentRow(), 4);
 }
@@ -462,7 +462,7 @@ void TestFrmNewEntry::zeroClearsMarkedAnswer()
     auto form = f.open();
     QCOMPARE(grid(*form, 0)->cellText(1, 2), QStringLiteral("X"));
     QCOMPARE(grid(*form, 0)->cellText(2, 1), QStringLiteral("X"));
-    type(*form, "0");
+    type(*form, QStringLiteral("0"));
     QCOMPARE(grid(*form, 0)->cellText(1, 2), QString());
     QCOMPARE(grid(*form, 0)->cellBackground(1, 2), QColor(Qt::white));
     press(*form, Qt::Key_Tab, 4);
@@ -487,7 +487,7 @@ void TestFrmNewEntry::nonDigitAnswerKeptUnlessOverwritten()
     QCOMPARE(grid(*form, 0)->cellText(2, 2), QString());
     QCOMPARE(grid(*form, 1)->cellText(2, 1), QString());
     // Item 1 again, then item 2 overwritten; item 3 untouched.
-    type(*form, "12");
+    type(*form, QStringLiteral("12"));
     press(*form, Qt::Key_Tab, 4);
     QTest::keyClick(form->focusWidget(), Qt::Key_Space);
     std::string expected = responses;
@@ -547,7 +547,7 @@ void TestFrmNewEntry::editSaveUpdatesRecordAndPretestRow()
     const int rowsBefore = f.home.session->database.rowCount();
     auto form = f.open();
     QCOMPARE(grid(*form, 0)->cellText(1, 1), QStringLiteral("X"));
-    type(*form, "22");
+    type(*form, QStringLiteral("22"));
     form->cmdMenuChoice(0)->click();
     std::string expected(147, '1');
     expected[0] = expected[1] = '2';
@@ -565,7 +565,7 @@ void TestFrmNewEntry::cancelNewTestBlanksClient()
         ClientRecord& r = f.newClient(intendedSheet());
         f.store().ScanEditMode = scanReview;
         auto form = f.open();
-        type(*form, "1212");
+        type(*form, QStringLiteral("1212"));
         press(*form, Qt::Key_Tab, 5);
         QCOMPARE(form->focusWidget(), form->cmdMenuChoice(1));
         QTest::keyClick(form->focusWidget(), Qt::Key_Return);
@@ -590,7 +590,7 @@ void TestFrmNewEntry::cancelEditLeavesRecord()
     f.existingClient(intendedSheet());
     const ClientRecord before = f.store().current();
     auto form = f.open();
-    type(*form, "2222");
+    type(*form, QStringLiteral("2222"));
     // Closing the window counts as Cancel.
     form->close();
     QCOMPARE(form->result(), int(QDialog::Rejected));
@@ -606,7 +606,7 @@ void TestFrmNewEntry::buttonsTakeOnlyEnterAndSpace()
     auto form = f.open();
     press(*form, Qt::Key_Tab, 4);
     QCOMPARE(form->focusWidget(), form->cmdMenuChoice(0));
-    type(*form, "1x");
+    type(*form, QStringLiteral("1x"));
     press(*form, Qt::Key_Down);
     press(*form, Qt::Key_Escape);
     QVERIFY(form->isVisible());
@@ -660,7 +660,7 @@ void TestFrmNewEntry::failedSaveKeepsAnswersOnScreen()
     std::filesystem::create_directories(blocked + "/inside");
     f.store().setRecordFile(blocked);
     auto form = f.open();
-    type(*form, "21");
+    type(*form, QStringLiteral("21"));
     form->cmdMenuChoice(0)->click();
     QVERIFY(form->isVisible());
     QCOMPARE(f.home.messages.shown.size(), std::size_t(1));

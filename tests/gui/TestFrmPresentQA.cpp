@@ -22,10 +22,12 @@ using namespace olp::gui::test;
 
 namespace {
 
-const QString kAnswering = "Use Up or Down arrow keys to highlight answer, then press Enter. Press F10 to go back to "
-                           "previous question.";
-const QString kAnsweringEs = "Oprima las teclas de flechas Hacia Arriba o Hacia Abajo para iluminar su respuesta. "
-                             "Luego oprima la tecla «Enter». Oprima la tecla «F10» para ver la pregunta anterior.";
+const QString kAnswering =
+    QStringLiteral("Use Up or Down arrow keys to highlight answer, then press Enter. Press F10 to go back to "
+                   "previous question.");
+const QString kAnsweringEs =
+    QStringLiteral("Oprima las teclas de flechas Hacia Arriba o Hacia Abajo para iluminar su respuesta. "
+                   "Luego oprima la tecla «Enter». Oprima la tecla «F10» para ver la pregunta anterior.");
 
 // A program folder with recordings, a new client and a silent player; the screen in
 // the language asked for.
@@ -70,23 +72,23 @@ template <typename T> T* child(QWidget* screen, const QString& name)
 
 QTextEdit* question(QWidget* s)
 {
-    return child<QTextEdit>(s, "txtQuestion");
+    return child<QTextEdit>(s, QStringLiteral("txtQuestion"));
 }
 QTextEdit* instructions(QWidget* s)
 {
-    return child<QTextEdit>(s, "txtInstructions");
+    return child<QTextEdit>(s, QStringLiteral("txtInstructions"));
 }
 QPushButton* choiceButton(QWidget* s, int row)
 {
-    return child<QPushButton>(s, QString("cmdMenuChoice%1").arg(row));
+    return child<QPushButton>(s, QStringLiteral("cmdMenuChoice%1").arg(row));
 }
 QString status(QWidget* s)
 {
-    return child<QLabel>(s, "MsgPanel")->text();
+    return child<QLabel>(s, QStringLiteral("MsgPanel"))->text();
 }
 bool instructionsShowing(QWidget* s)
 {
-    return child<QWidget>(s, "fraInstructions")->isVisible();
+    return child<QWidget>(s, QStringLiteral("fraInstructions"))->isVisible();
 }
 
 void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier)
@@ -161,13 +163,15 @@ private slots:
         auto s = f.open();
         QCOMPARE(s->windowTitle(), caption);
         QVERIFY(instructionsShowing(s.get()));
-        QVERIFY(!child<QWidget>(s.get(), "frQandA")->isVisible());
+        QVERIFY(!child<QWidget>(s.get(), QStringLiteral("frQandA"))->isVisible());
         const Instructions texts = BuildInstructions(language.toStdString());
-        QCOMPARE(instructions(s.get())->toPlainText(), QString::fromStdString(texts.text[0]).replace("\r\n", "\n"));
+        QCOMPARE(instructions(s.get())->toPlainText(),
+                 QString::fromStdString(texts.text[0]).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         QVERIFY(instructions(s.get())->hasFocus());
         QCOMPARE(status(s.get()), whenReady);
-        QCOMPARE(f.player.playedNames(), QStringList{"Inst0.wav"});
-        QVERIFY(f.player.played.first().endsWith("/OLPPrePost/sound/" + language + "/Inst0.wav"));
+        QCOMPARE(f.player.playedNames(), QStringList{QStringLiteral("Inst0.wav")});
+        QVERIFY(f.player.played.first().endsWith(QStringLiteral("/OLPPrePost/sound/") + language +
+                                                 QStringLiteral("/Inst0.wav")));
 
         // Keys other than Enter and Tab do nothing; F10 has no item to go back to.
         for (int k : {Qt::Key_Down, Qt::Key_Space, Qt::Key_A, Qt::Key_Escape, Qt::Key_F10})
@@ -177,15 +181,16 @@ private slots:
         QVERIFY(s->isVisible());
 
         key(Qt::Key_Tab); // Tab ends the instructions as Enter does
-        QCOMPARE(instructions(s.get())->toPlainText(), QString::fromStdString(texts.text[1]).replace("\r\n", "\n"));
-        QCOMPARE(f.player.lastName(), QString("Inst1.wav"));
+        QCOMPARE(instructions(s.get())->toPlainText(),
+                 QString::fromStdString(texts.text[1]).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        QCOMPARE(f.player.lastName(), QStringLiteral("Inst1.wav"));
         key(Qt::Key_Return);
         QVERIFY(!instructionsShowing(s.get()));
         QVERIFY(question(s.get())->hasFocus());
         QCOMPARE(s->itemOnDisplay(), 1);
-        QVERIFY(question(s.get())->toPlainText().startsWith("1. "));
-        QCOMPARE(f.player.lastName(), QString("Q001.wav"));
-        QCOMPARE(status(s.get()), language == "Spanish" ? kAnsweringEs : kAnswering);
+        QVERIFY(question(s.get())->toPlainText().startsWith(QStringLiteral("1. ")));
+        QCOMPARE(f.player.lastName(), QStringLiteral("Q001.wav"));
+        QCOMPARE(status(s.get()), language == QStringLiteral("Spanish") ? kAnsweringEs : kAnswering);
         const QPalette lit = question(s.get())->palette();
         QCOMPARE(lit.color(QPalette::Base), kHighlightColor);
         QCOMPARE(lit.color(QPalette::Text), QColor(Qt::black));
@@ -198,27 +203,28 @@ private slots:
         passOpeningInstructions(s.get());
         ItemCursor cursor(f.home.session->paths.questionBank, "English");
         const QuestionItem& first = cursor.current();
-        QCOMPARE(question(s.get())->toPlainText(), "1. " + QString::fromStdString(first.TestQuestion));
-        QCOMPARE(child<QLabel>(s.get(), "txtButtonText0")->text(), QString("True"));
-        QCOMPARE(child<QLabel>(s.get(), "txtButtonText1")->text(), QString("False"));
+        QCOMPARE(question(s.get())->toPlainText(), QStringLiteral("1. ") + QString::fromStdString(first.TestQuestion));
+        QCOMPARE(child<QLabel>(s.get(), QStringLiteral("txtButtonText0"))->text(), QStringLiteral("True"));
+        QCOMPARE(child<QLabel>(s.get(), QStringLiteral("txtButtonText1"))->text(), QStringLiteral("False"));
         // A two-choice item hides rows 3 to 5; Down and Up move among what is shown.
         for (int row : {2, 3, 4})
-            QVERIFY(!child<QWidget>(s.get(), QString("sspMenuChoice%1").arg(row))->isVisible());
+            QVERIFY(!child<QWidget>(s.get(), QStringLiteral("sspMenuChoice%1").arg(row))->isVisible());
         key(Qt::Key_Down);
         QVERIFY(choiceButton(s.get(), 0)->hasFocus());
-        QCOMPARE(f.player.lastName(), QString("True.wav"));
-        QVERIFY(child<QLabel>(s.get(), "txtButtonText0")->font().bold());
-        QCOMPARE(child<QWidget>(s.get(), "sspMenuChoice0")->palette().color(QPalette::Window), kHighlightColor);
+        QCOMPARE(f.player.lastName(), QStringLiteral("True.wav"));
+        QVERIFY(child<QLabel>(s.get(), QStringLiteral("txtButtonText0"))->font().bold());
+        QCOMPARE(child<QWidget>(s.get(), QStringLiteral("sspMenuChoice0"))->palette().color(QPalette::Window),
+                 kHighlightColor);
         QCOMPARE(status(s.get()),
-                 QString("Press Enter to select this answer. Press Tab or Arrows to hear question again."));
+                 QStringLiteral("Press Enter to select this answer. Press Tab or Arrows to hear question again."));
         QCOMPARE(question(s.get())->palette().color(QPalette::Base), kPlainColor);
         key(Qt::Key_Down);
         QVERIFY(choiceButton(s.get(), 1)->hasFocus());
-        QVERIFY(!child<QLabel>(s.get(), "txtButtonText0")->font().bold());
-        QCOMPARE(f.player.lastName(), QString("False.wav"));
+        QVERIFY(!child<QLabel>(s.get(), QStringLiteral("txtButtonText0"))->font().bold());
+        QCOMPARE(f.player.lastName(), QStringLiteral("False.wav"));
         key(Qt::Key_Down); // past the last shown choice: back to the question, heard again
         QVERIFY(question(s.get())->hasFocus());
-        QCOMPARE(f.player.lastName(), QString("Q001.wav"));
+        QCOMPARE(f.player.lastName(), QStringLiteral("Q001.wav"));
         key(Qt::Key_Down);
         key(Qt::Key_Up);
         QVERIFY(question(s.get())->hasFocus());
@@ -258,15 +264,15 @@ private slots:
         f.home.messages.clear();
         bool panelsHiddenDuringMessage = false;
         f.home.messages.onShow = [&](const ShownMessage&) {
-            panelsHiddenDuringMessage = !child<QWidget>(s.get(), "frQandA")->isVisible();
+            panelsHiddenDuringMessage = !child<QWidget>(s.get(), QStringLiteral("frQandA"))->isVisible();
         };
         key(Qt::Key_Down);
         key(Qt::Key_Down);
         key(Qt::Key_Return);
         QCOMPARE(f.home.messages.shown.size(), std::size_t(1));
-        QCOMPARE(f.home.messages.shown[0].title, QString("Presentation Note"));
+        QCOMPARE(f.home.messages.shown[0].title, QStringLiteral("Presentation Note"));
         QCOMPARE(f.home.messages.shown[0].text,
-                 QString("You have completed this part of the test. Press Enter to continue."));
+                 QStringLiteral("You have completed this part of the test. Press Enter to continue."));
         QVERIFY(panelsHiddenDuringMessage);
         QCOMPARE(s->answerOf(last), 2);
         // The next section's instructions, with their recording, before its first item.
@@ -274,14 +280,14 @@ private slots:
         QVERIFY(instructions(s.get())->hasFocus());
         QCOMPARE(instructions(s.get())->toPlainText(),
                  QString::fromStdString(BuildInstructions("English").text[static_cast<std::size_t>(section)])
-                     .replace("\r\n", "\n"));
-        QCOMPARE(f.player.lastName(), QString("Inst%1.wav").arg(section));
+                     .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        QCOMPARE(f.player.lastName(), QStringLiteral("Inst%1.wav").arg(section));
         key(Qt::Key_Return);
         QCOMPARE(s->itemOnDisplay(), last + 1);
-        QVERIFY(question(s.get())->toPlainText().startsWith(QString("%1. ").arg(last + 1)));
+        QVERIFY(question(s.get())->toPlainText().startsWith(QStringLiteral("%1. ").arg(last + 1)));
         QVERIFY(question(s.get())->hasFocus());
         for (int row = 0; row < 5; ++row)
-            QCOMPARE(child<QWidget>(s.get(), QString("sspMenuChoice%1").arg(row))->isVisible(), row < rowsShown);
+            QCOMPARE(child<QWidget>(s.get(), QStringLiteral("sspMenuChoice%1").arg(row))->isVisible(), row < rowsShown);
         QCOMPARE(f.home.messages.shown.size(), std::size_t(1));
     }
 
@@ -303,7 +309,7 @@ private slots:
         key(Qt::Key_F10);
         QCOMPARE(s->itemOnDisplay(), 1);
         QVERIFY(question(s.get())->hasFocus());
-        QCOMPARE(f.player.lastName(), QString("Q001.wav"));
+        QCOMPARE(f.player.lastName(), QStringLiteral("Q001.wav"));
         key(Qt::Key_F10);
         QCOMPARE(f.home.messages.beeps, 3);
         QCOMPARE(s->itemOnDisplay(), 1);
@@ -327,14 +333,14 @@ private slots:
         QCOMPARE(s->itemOnDisplay(), 88);
         QVERIFY(!instructionsShowing(s.get()));
         QVERIFY(f.home.messages.shown.empty());
-        QVERIFY(!f.player.playedNames().mid(playsBefore).contains("Inst2.wav"));
-        QCOMPARE(f.player.lastName(), QString("Q088.wav"));
+        QVERIFY(!f.player.playedNames().mid(playsBefore).contains(QStringLiteral("Inst2.wav")));
+        QCOMPARE(f.player.lastName(), QStringLiteral("Q088.wav"));
         QCOMPARE(s->answerOf(88), 2);
         // Answering 88 again: the section message and the section 2 instructions again.
         answer(s.get(), 1);
         QCOMPARE(f.home.messages.shown.size(), std::size_t(1));
-        QCOMPARE(f.home.messages.shown[0].title, QString("Presentation Note"));
-        QCOMPARE(f.player.playedNames().mid(playsBefore).count("Inst2.wav"), 1);
+        QCOMPARE(f.home.messages.shown[0].title, QStringLiteral("Presentation Note"));
+        QCOMPARE(f.player.playedNames().mid(playsBefore).count(QStringLiteral("Inst2.wav")), 1);
         QCOMPARE(s->itemOnDisplay(), 89);
         QCOMPARE(s->answerOf(88), 1);
     }
@@ -362,16 +368,16 @@ private slots:
         QCOMPARE(s->result(), int(QDialog::Accepted));
         QVERIFY(f.home.session->flow.continueFlag);
         const auto& end = f.home.messages.shown.back();
-        QCOMPARE(end.title, QString("Presentation Note"));
-        QCOMPARE(end.text, QString("You have completed the test. Thank you for your participation.\n\n"
-                                   "Press Enter to continue."));
+        QCOMPARE(end.title, QStringLiteral("Presentation Note"));
+        QCOMPARE(end.text, QStringLiteral("You have completed the test. Thank you for your participation.\n\n"
+                                          "Press Enter to continue."));
         QCOMPARE(status(s.get()), QString());
 
         Session& session = *f.home.session;
         QCOMPARE(session.records.recordCount(), f.countBefore + 1);
         const ClientRecord stored = storedRecord(session, session.records.recordCount());
         QCOMPARE(QString::fromStdString(stored.Responses.str()), QString::fromStdString(expected));
-        QCOMPARE(QString::fromStdString(stored.Name.str()).trimmed(), QString("ONSCREEN, OLIVIA"));
+        QCOMPARE(QString::fromStdString(stored.Name.str()).trimmed(), QStringLiteral("ONSCREEN, OLIVIA"));
         const auto row = session.database.findFirstBySSN("123-45-6789");
         QVERIFY(row.has_value());
         QCOMPARE(QString::fromStdString(row->record.Responses.str()), QString::fromStdString(expected));
@@ -383,10 +389,11 @@ private slots:
         Fixture f("Spanish");
         auto s = f.open();
         passOpeningInstructions(s.get());
-        QCOMPARE(child<QLabel>(s.get(), "txtButtonText0")->text(), QString("Cierto"));
+        QCOMPARE(child<QLabel>(s.get(), QStringLiteral("txtButtonText0"))->text(), QStringLiteral("Cierto"));
         key(Qt::Key_Down);
-        QCOMPARE(status(s.get()), QString("Ilumine la respuesta que usted escoja y luego oprima la tecla «Enter»."));
-        QVERIFY(f.player.played.last().endsWith("/sound/Spanish/True.wav"));
+        QCOMPARE(status(s.get()),
+                 QStringLiteral("Ilumine la respuesta que usted escoja y luego oprima la tecla «Enter»."));
+        QVERIFY(f.player.played.last().endsWith(QStringLiteral("/sound/Spanish/True.wav")));
         key(Qt::Key_Up);
         for (int item = 1; item <= 147; ++item)
             answer(s.get(), 1);
@@ -396,11 +403,11 @@ private slots:
             titles << m.title;
             texts << m.text;
         }
-        QCOMPARE(titles, QStringList(4, "Nota de Presentación"));
+        QCOMPARE(titles, QStringList(4, QStringLiteral("Nota de Presentación")));
         QCOMPARE(texts.first(),
-                 QString("Usted ha terminado esta parte de la prueba. Oprima la tecla «Enter» para seguir."));
-        QCOMPARE(texts.last(), QString("Usted ha terminado la prueba. Se le agradece su participación.\n\n"
-                                       "Oprima la tecla «Enter» para terminar."));
+                 QStringLiteral("Usted ha terminado esta parte de la prueba. Oprima la tecla «Enter» para seguir."));
+        QCOMPARE(texts.last(), QStringLiteral("Usted ha terminado la prueba. Se le agradece su participación.\n\n"
+                                              "Oprima la tecla «Enter» para terminar."));
         QCOMPARE(f.home.session->records.recordCount(), f.countBefore + 1);
     }
 
@@ -453,7 +460,7 @@ private slots:
         Fixture f;
         auto s = f.open();
         passOpeningInstructions(s.get());
-        QTest::mouseClick(child<QLabel>(s.get(), "txtButtonText1"), Qt::LeftButton);
+        QTest::mouseClick(child<QLabel>(s.get(), QStringLiteral("txtButtonText1")), Qt::LeftButton);
         QCOMPARE(s->answerOf(1), 2);
         QCOMPARE(s->itemOnDisplay(), 2);
         QTest::mouseClick(choiceButton(s.get(), 0), Qt::LeftButton);
@@ -499,10 +506,10 @@ private slots:
         passOpeningInstructions(s.get());
         answer(s.get(), 1);
         QCOMPARE(s->itemOnDisplay(), 2);
-        QVERIFY(!f.player.playedNames().contains("Q002.wav"));
-        QVERIFY(!f.player.playedNames().contains("Inst1.wav"));
+        QVERIFY(!f.player.playedNames().contains(QStringLiteral("Q002.wav")));
+        QVERIFY(!f.player.playedNames().contains(QStringLiteral("Inst1.wav")));
         QVERIFY(f.home.messages.shown.empty());
-        QVERIFY(question(s.get())->toPlainText().startsWith("2. "));
+        QVERIFY(question(s.get())->toPlainText().startsWith(QStringLiteral("2. ")));
     }
 
     void brokenRecordingIsReportedBeforeTheTestAndNeverPlayed()
@@ -512,15 +519,15 @@ private slots:
             << "this is no recording";
         auto s = f.open();
         QCOMPARE(f.home.messages.shown.size(), std::size_t(1));
-        QCOMPARE(f.home.messages.shown[0].title, QString("Sound Error"));
-        QVERIFY(f.home.messages.shown[0].text.startsWith("1 recordings in "));
-        QVERIFY(f.home.messages.shown[0].text.contains("True.wav: it is not a WAV file"));
+        QCOMPARE(f.home.messages.shown[0].title, QStringLiteral("Sound Error"));
+        QVERIFY(f.home.messages.shown[0].text.startsWith(QStringLiteral("1 recordings in ")));
+        QVERIFY(f.home.messages.shown[0].text.contains(QStringLiteral("True.wav: it is not a WAV file")));
         passOpeningInstructions(s.get());
         key(Qt::Key_Down);
         QVERIFY(choiceButton(s.get(), 0)->hasFocus());
         key(Qt::Key_Down);
-        QCOMPARE(f.player.lastName(), QString("False.wav"));
-        QVERIFY(!f.player.playedNames().contains("True.wav"));
+        QCOMPARE(f.player.lastName(), QStringLiteral("False.wav"));
+        QVERIFY(!f.player.playedNames().contains(QStringLiteral("True.wav")));
     }
 
     void playerErrorIsShownOnceAndTheTestGoesOn()
@@ -529,17 +536,17 @@ private slots:
         auto s = f.open();
         passOpeningInstructions(s.get());
         key(Qt::Key_Down);
-        QCOMPARE(f.player.lastName(), QString("True.wav"));
-        f.player.fail(7, "The device is busy.");
+        QCOMPARE(f.player.lastName(), QStringLiteral("True.wav"));
+        f.player.fail(7, QStringLiteral("The device is busy."));
         QCOMPARE(f.home.messages.shown.size(), std::size_t(1));
-        QCOMPARE(f.home.messages.shown[0].title, QString("Sound Error"));
-        QCOMPARE(f.home.messages.shown[0].text, QString("Error 7:The device is busy."));
+        QCOMPARE(f.home.messages.shown[0].title, QStringLiteral("Sound Error"));
+        QCOMPARE(f.home.messages.shown[0].text, QStringLiteral("Error 7:The device is busy."));
         QCOMPARE(f.home.messages.shown[0].icon, MsgIcon::Critical);
         key(Qt::Key_Return);
         QCOMPARE(s->itemOnDisplay(), 2);
         key(Qt::Key_Down); // item 2's first choice reads the same file: not played again
         QVERIFY(choiceButton(s.get(), 0)->hasFocus());
-        QCOMPARE(f.player.playedNames().count("True.wav"), 1);
+        QCOMPARE(f.player.playedNames().count(QStringLiteral("True.wav")), 1);
         QCOMPARE(f.home.messages.shown.size(), std::size_t(1));
     }
 
@@ -552,7 +559,7 @@ private slots:
         key(Qt::Key_Down);
         key(Qt::Key_Down);
         QVERIFY(f.player.stops >= stops + 2);
-        QCOMPARE(f.player.playing.section('/', -1), QString("False.wav"));
+        QCOMPARE(f.player.playing.section(QLatin1Char('/'), -1), QStringLiteral("False.wav"));
     }
 
     void tableThatCannotBePresentedStoresNothing_data()
@@ -580,7 +587,7 @@ private slots:
         auto s = f.open();
         QTRY_VERIFY(!s->isVisible());
         QCOMPARE(f.home.messages.shown.size(), std::size_t(1));
-        QVERIFY(f.home.messages.shown[0].text.startsWith("The test cannot be presented."));
+        QVERIFY(f.home.messages.shown[0].text.startsWith(QStringLiteral("The test cannot be presented.")));
         QVERIFY2(f.home.messages.shown[0].text.contains(says), qPrintable(f.home.messages.shown[0].text));
         QVERIFY(!f.home.session->flow.continueFlag);
         QCOMPARE(f.home.session->records.recordCount(), f.countBefore);
@@ -593,7 +600,7 @@ private slots:
         Fixture f;
         Session& session = *f.home.session;
         const std::string goodFile = session.paths.pretestFile;
-        session.records.setRecordFile(f.home.path("no-such-folder/OLPPRE.DAT").toStdString());
+        session.records.setRecordFile(f.home.path(QStringLiteral("no-such-folder/OLPPRE.DAT")).toStdString());
         auto s = f.open();
         passOpeningInstructions(s.get());
         for (int item = 1; item < 147; ++item)
@@ -609,11 +616,12 @@ private slots:
         QVERIFY(session.flow.continueFlag);
         QStringList shown;
         for (const auto& m : f.home.messages.shown)
-            shown << m.text.section('\n', 0, 0);
+            shown << m.text.section(QLatin1Char('\n'), 0, 0);
         QCOMPARE(shown.mid(shown.size() - 3),
-                 (QStringList{"You have completed the test. Thank you for your "
-                              "participation.",
-                              "The answers could not be saved.", "Ask the testing supervisor for help."}));
+                 (QStringList{QStringLiteral("You have completed the test. Thank you for your "
+                                             "participation."),
+                              QStringLiteral("The answers could not be saved."),
+                              QStringLiteral("Ask the testing supervisor for help.")}));
         QCOMPARE(session.records.recordCount(), f.countBefore + 1);
         QCOMPARE(storedRecord(session, f.countBefore + 1).Responses.str(), std::string(146, '1') + "2");
     }
@@ -622,7 +630,7 @@ private slots:
     {
         Fixture f;
         Session& session = *f.home.session;
-        session.records.setRecordFile(f.home.path("no-such-folder/OLPPRE.DAT").toStdString());
+        session.records.setRecordFile(f.home.path(QStringLiteral("no-such-folder/OLPPRE.DAT")).toStdString());
         auto s = f.open();
         passOpeningInstructions(s.get());
         for (int item = 1; item <= 146; ++item)
@@ -630,7 +638,7 @@ private slots:
         // Cancel, a wrong code refused (tries again, fails), Cancel, the right code.
         f.home.messages.answers = {MsgAnswer::Ok, MsgAnswer::Ok, MsgAnswer::Cancel,
                                    MsgAnswer::Ok, MsgAnswer::Ok, MsgAnswer::Cancel};
-        f.home.opener->inputs = {{"X", false}, {QString(), true}, {"k", false}};
+        f.home.opener->inputs = {{QStringLiteral("X"), false}, {QString(), true}, {QStringLiteral("k"), false}};
         answer(s.get(), 1);
         QVERIFY(!s->isVisible());
         QVERIFY(!session.flow.continueFlag);
@@ -656,7 +664,7 @@ private slots:
         // Everything of an item fits at 1024x768: the longest choices are readable whole.
         QCOMPARE(question(s.get())->font().pixelSize(), small);
         for (int row = 0; row < 2; ++row) {
-            QWidget* panel = child<QWidget>(s.get(), QString("sspMenuChoice%1").arg(row));
+            QWidget* panel = child<QWidget>(s.get(), QStringLiteral("sspMenuChoice%1").arg(row));
             QVERIFY(panel->geometry().bottom() <= s->height());
         }
     }

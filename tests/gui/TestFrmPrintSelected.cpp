@@ -41,12 +41,12 @@ private slots:
         SupervisorHome home(3);
         Screen s(*home.services);
         QVERIFY(s.list);
-        QCOMPARE(s.form.windowTitle(), QString("Print Selected Reports"));
+        QCOMPARE(s.form.windowTitle(), QStringLiteral("Print Selected Reports"));
         QCOMPARE(s.list->count(), 3);
-        QCOMPARE(s.list->item(2)->text(), QString("3-CLIENT THREE").leftJustified(27));
-        QCOMPARE(s.button(frmPrintSelected::PrintSelected)->text(), QString("Print Selected"));
-        QCOMPARE(s.button(frmPrintSelected::SelectAll)->text(), QString("Select All"));
-        QCOMPARE(s.button(frmPrintSelected::ReturnToMainMenu)->text(), QString("Return to Main Menu"));
+        QCOMPARE(s.list->item(2)->text(), QStringLiteral("3-CLIENT THREE").leftJustified(27));
+        QCOMPARE(s.button(frmPrintSelected::PrintSelected)->text(), QStringLiteral("Print Selected"));
+        QCOMPARE(s.button(frmPrintSelected::SelectAll)->text(), QStringLiteral("Select All"));
+        QCOMPARE(s.button(frmPrintSelected::ReturnToMainMenu)->text(), QStringLiteral("Return to Main Menu"));
         // Printing waits for a current entry.
         QVERIFY(!s.button(frmPrintSelected::PrintSelected)->isEnabled());
         s.list->setCurrentRow(1);
@@ -64,7 +64,7 @@ private slots:
         }
         s.button(frmPrintSelected::PrintSelected)->click();
 
-        QCOMPARE(home.printedNames(5), QStringList({"CLIENT TWO", "CLIENT FIVE"}));
+        QCOMPARE(home.printedNames(5), QStringList({QStringLiteral("CLIENT TWO"), QStringLiteral("CLIENT FIVE")}));
         QCOMPARE(home.session->records.currentRecord(), 5);
         QVERIFY(tempCopies(home).isEmpty());
         QVERIFY(!s.form.isVisible());
@@ -74,7 +74,7 @@ private slots:
     void selectAllThenSaveAsOnePdf()
     {
         SupervisorHome home(2);
-        home.output.savedFile = home.path("selected.pdf");
+        home.output.savedFile = home.path(QStringLiteral("selected.pdf"));
         Screen s(*home.services);
         s.form.show();
         s.button(frmPrintSelected::SelectAll)->click();
@@ -95,7 +95,7 @@ private slots:
         s.list->setCurrentRow(0, QItemSelectionModel::NoUpdate);
         s.button(frmPrintSelected::PrintSelected)->click();
         QCOMPARE(home.messages.shown.size(), std::size_t(1));
-        QVERIFY(home.messages.lastText().contains("No client is selected"));
+        QVERIFY(home.messages.lastText().contains(QStringLiteral("No client is selected")));
         QVERIFY(s.form.isVisible());
         QVERIFY(home.output.reportsAtPrint.isEmpty());
     }

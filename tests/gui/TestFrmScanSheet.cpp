@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "../common/SheetFiller.h"
 #include "GuiTestSupport.h"
+#include "SheetFiller.h"
 #include "gui/kit/ScreenHelpers.h"
 #include "gui/scan/SheetSource.h"
 #include "gui/scan/frmScanSheet.h"
@@ -143,17 +143,17 @@ private slots:
     {
         ScanFixture f;
         frmScanSheet screen(*f.home.services);
-        QCOMPARE(screen.windowTitle(), QString("Scan Answer Sheet"));
-        QCOMPARE(button(screen, 0)->text(), QString("Scan with Scanner"));
-        QCOMPARE(button(screen, 1)->text(), QString("Read Image File"));
-        QCOMPARE(button(screen, 2)->text(), QString("Print Blank Answer Sheet"));
-        QCOMPARE(button(screen, 3)->text(), QString("Cancel"));
+        QCOMPARE(screen.windowTitle(), QStringLiteral("Scan Answer Sheet"));
+        QCOMPARE(button(screen, 0)->text(), QStringLiteral("Scan with Scanner"));
+        QCOMPARE(button(screen, 1)->text(), QStringLiteral("Read Image File"));
+        QCOMPARE(button(screen, 2)->text(), QStringLiteral("Print Blank Answer Sheet"));
+        QCOMPARE(button(screen, 3)->text(), QStringLiteral("Cancel"));
         screen.show();
         QVERIFY(QTest::qWaitForWindowActive(&screen));
         auto* status = screen.findChild<QLabel*>(QStringLiteral("MsgPanel"));
-        QTRY_VERIFY(status->text().startsWith("Scan the completed answer sheet now"));
+        QTRY_VERIFY(status->text().startsWith(QStringLiteral("Scan the completed answer sheet now")));
         QTest::keyClick(button(screen, 0), Qt::Key_Down);
-        QVERIFY(status->text().startsWith("Read a completed answer sheet scanned before"));
+        QVERIFY(status->text().startsWith(QStringLiteral("Read a completed answer sheet scanned before")));
 
         // The entry method finds the screen registered.
         ModalScreenOpener opener(*f.home.services);
@@ -171,14 +171,14 @@ private slots:
         button(screen, frmScanSheet::ScanWithScanner)->click();
 
         const auto& request = f.home.opener->inputRequests.at(0);
-        QCOMPARE(request.caption, QString("Client Name Input"));
-        QCOMPARE(request.helpMessage, QString("Enter the name of client to be scanned."));
+        QCOMPARE(request.caption, QStringLiteral("Client Name Input"));
+        QCOMPARE(request.helpMessage, QStringLiteral("Enter the name of client to be scanned."));
         QCOMPARE(request.inputLength, 25);
         QVERIFY(!request.passwordInput);
         QCOMPARE(f.home.messages.shown.size(), std::size_t(1));
-        QCOMPARE(f.home.messages.shown[0].title, QString("PLW Test Scan"));
+        QCOMPARE(f.home.messages.shown[0].title, QStringLiteral("PLW Test Scan"));
         QCOMPARE(f.home.messages.shown[0].text,
-                 QString("Insert answer sheet for Ann Able\n(face down, top first) into scanner."));
+                 QStringLiteral("Insert answer sheet for Ann Able\n(face down, top first) into scanner."));
         QVERIFY(f.home.messages.shown[0].buttons == MsgButtons::OkCancel);
 
         QCOMPARE(f.home.opener->opened, (Screens{ScreenId::ClientInfo, ScreenId::CourtHistory, ScreenId::NewEntry}));
@@ -202,7 +202,7 @@ private slots:
         QCOMPARE(screen.result(), int(QDialog::Accepted));
         // The page as acquired and as prepared, and the zone origins of this sheet.
         for (const char* name : {"raw.bmp", "scan.bmp"}) {
-            const QImage image(f.home.path(name));
+            const QImage image(f.home.path(QLatin1String(name)));
             QCOMPARE(image.size(), QSize(850, 1400));
         }
         const auto items = scan::readScanItems(f.home.session->paths.questionBank);
@@ -254,20 +254,20 @@ private slots:
         QFETCH(QString, message);
         QFETCH(Screens, opened);
         ScanFixture f;
-        f.scriptReview(how == "clientinfo" ? ScreenId::ClientInfo
-                       : how == "court"    ? ScreenId::CourtHistory
-                       : how == "grid"     ? ScreenId::NewEntry
-                                           : ScreenId::About);
-        f.home.opener->inputs = {{QStringLiteral("Bo Baker"), how == "name"}};
-        if (how == "prompt")
+        f.scriptReview(how == QStringLiteral("clientinfo") ? ScreenId::ClientInfo
+                       : how == QStringLiteral("court")    ? ScreenId::CourtHistory
+                       : how == QStringLiteral("grid")     ? ScreenId::NewEntry
+                                                           : ScreenId::About);
+        f.home.opener->inputs = {{QStringLiteral("Bo Baker"), how == QStringLiteral("name")}};
+        if (how == QStringLiteral("prompt"))
             f.home.messages.answers = {MsgAnswer::Cancel};
-        if (how == "noscanner")
+        if (how == QStringLiteral("noscanner"))
             f.source.error = sheet::AcquireError(20082, "Twain no Data Source", "No scanner was found.");
-        if (how == "jammed")
+        if (how == QStringLiteral("jammed"))
             f.source.error = sheet::AcquireError(6, "Document feeder jammed");
-        if (how == "blank")
+        if (how == QStringLiteral("blank"))
             f.source.page = pageOf(blankPage(false, false));
-        if (how == "anchoronly")
+        if (how == QStringLiteral("anchoronly"))
             f.source.page = pageOf(blankPage(true, false));
         const int countBefore = f.home.session->records.recordCount();
 
@@ -283,7 +283,7 @@ private slots:
                 QVERIFY(f.home.messages.shown.back().icon == MsgIcon::Critical);
             }
         }
-        QCOMPARE(f.source.acquisitions, how == "name" || how == "prompt" ? 0 : 1);
+        QCOMPARE(f.source.acquisitions, how == QStringLiteral("name") || how == QStringLiteral("prompt") ? 0 : 1);
         QVERIFY(!f.home.session->flow.continueFlag);
         QVERIFY(!f.home.session->records.ScanEditMode);
         QCOMPARE(f.home.session->records.recordCount(), countBefore);
@@ -296,7 +296,7 @@ private slots:
     {
         ScanFixture f;
         f.scriptReview();
-        const QString file = f.home.path("sheet.jpg");
+        const QString file = f.home.path(QStringLiteral("sheet.jpg"));
         QVERIFY(f.filled.save(file, "JPEG", 90));
         f.source.imageFile = file;
         f.home.opener->inputs = {{QStringLiteral("Cy Cole"), false}};
@@ -314,7 +314,7 @@ private slots:
     {
         ScanFixture f;
         f.scriptReview();
-        QFile notes(f.home.path("notes.png"));
+        QFile notes(f.home.path(QStringLiteral("notes.png")));
         QVERIFY(notes.open(QIODevice::WriteOnly));
         notes.write("not a picture");
         notes.close();
@@ -324,8 +324,9 @@ private slots:
         screen.show();
         button(screen, frmScanSheet::ReadImageFile)->click();
         QCOMPARE(f.home.messages.shown.size(), std::size_t(1));
-        QCOMPARE(f.home.messages.shown[0].title, QString("Image File"));
-        QVERIFY(f.home.messages.shown[0].text.contains("is not an answer sheet image the program can read"));
+        QCOMPARE(f.home.messages.shown[0].title, QStringLiteral("Image File"));
+        QVERIFY(f.home.messages.shown[0].text.contains(
+            QStringLiteral("is not an answer sheet image the program can read")));
         QVERIFY(f.home.opener->opened.empty());
         QVERIFY(f.home.session->records.entry(f.entry) == f.before);
     }
@@ -333,7 +334,7 @@ private slots:
     void printsTheBlankSheetAndStaysOpen()
     {
         ScanFixture f;
-        f.source.pdfFile = f.home.path("blank.pdf");
+        f.source.pdfFile = f.home.path(QStringLiteral("blank.pdf"));
         frmScanSheet screen(*f.home.services);
         screen.show();
         button(screen, frmScanSheet::PrintBlankSheet)->click();

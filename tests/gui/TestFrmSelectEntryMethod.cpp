@@ -54,16 +54,16 @@ private slots:
     {
         TestHome home;
         frmSelectEntryMethod screen(*home.services);
-        QCOMPARE(screen.windowTitle(), QString("Entry Method"));
+        QCOMPARE(screen.windowTitle(), QStringLiteral("Entry Method"));
         QCOMPARE(screen.menuRow()->count(), 4);
-        QCOMPARE(screen.menuRow()->cmdMenuChoice(3)->text(), QString("Cancel New Client Entry"));
+        QCOMPARE(screen.menuRow()->cmdMenuChoice(3)->text(), QStringLiteral("Cancel New Client Entry"));
         screen.show();
         QVERIFY(QTest::qWaitForWindowActive(&screen));
-        QTRY_COMPARE(screen.MsgPanel()->text(), QString("Onscreen Presentation. Enter client information then "
-                                                        "present the test on the computer."));
+        QTRY_COMPARE(screen.MsgPanel()->text(), QStringLiteral("Onscreen Presentation. Enter client information then "
+                                                               "present the test on the computer."));
         QTest::keyClick(screen.menuRow()->cmdMenuChoice(0), Qt::Key_Down);
-        QCOMPARE(screen.MsgPanel()->text(), QString("Paper-Pencil Presentation. Manually enter test information "
-                                                    "from completed answer sheet."));
+        QCOMPARE(screen.MsgPanel()->text(), QStringLiteral("Paper-Pencil Presentation. Manually enter test information "
+                                                           "from completed answer sheet."));
     }
 
     void answerSheetRunsItsThreeScreens()
@@ -117,7 +117,7 @@ private slots:
     {
         TestHome home;
         FlowScript script(home);
-        home.opener->inputs = {{QString(), true}, {"x", false}, {"k", false}};
+        home.opener->inputs = {{QString(), true}, {QStringLiteral("x"), false}, {QStringLiteral("k"), false}};
         frmSelectEntryMethod screen(*home.services);
         screen.show();
         screen.menuRow()->cmdMenuChoice(frmSelectEntryMethod::AdministerTest)->click();
@@ -126,19 +126,19 @@ private slots:
         // The language screen is opened with the flag set; the test after the message.
         QCOMPARE(script.flagOnEntry, (std::vector<bool>{false, false, true, true}));
         QCOMPARE(home.session->flow.language, std::string("Spanish"));
-        QCOMPARE(home.messages.shown.front().title, QString("On Screen Presentation"));
-        QCOMPARE(home.messages.shown.front().text, QString("The test will begin as soon as you press Enter."));
+        QCOMPARE(home.messages.shown.front().title, QStringLiteral("On Screen Presentation"));
+        QCOMPARE(home.messages.shown.front().text, QStringLiteral("The test will begin as soon as you press Enter."));
         // A cancelled prompt comes back; a wrong code is refused; the right one ends it.
         QCOMPARE(home.opener->inputRequests.size(), std::size_t(3));
-        QCOMPARE(home.messages.lastText(), QString("Incorrect Secret Code.  Please try again."));
-        QCOMPARE(screen.MsgPanel()->text(), QString("Enter secret code to continue."));
+        QCOMPARE(home.messages.lastText(), QStringLiteral("Incorrect Secret Code.  Please try again."));
+        QCOMPARE(screen.MsgPanel()->text(), QStringLiteral("Enter secret code to continue."));
         QVERIFY(!screen.isVisible());
     }
 
     void oneLanguageNeedsNoLanguageScreen()
     {
         TestHome home;
-        const QString bank = home.path("OneLanguage.db");
+        const QString bank = home.path(QStringLiteral("OneLanguage.db"));
         {
             SQLite::Database db(bank.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
             db.exec("CREATE TABLE English (ID INTEGER, TestQuestion TEXT)");
@@ -147,7 +147,7 @@ private slots:
         home.session->paths.questionBank = bank.toStdString();
         home.session->flow.language = "Spanish";
         FlowScript script(home);
-        home.opener->inputs = {{"K", false}};
+        home.opener->inputs = {{QStringLiteral("K"), false}};
         frmSelectEntryMethod screen(*home.services);
         screen.show();
         screen.menuRow()->cmdMenuChoice(frmSelectEntryMethod::AdministerTest)->click();
@@ -177,7 +177,8 @@ private slots:
         screen.menuRow()->cmdMenuChoice(frmSelectEntryMethod::AnswerSheet)->click();
         QVERIFY(home.opener->opened.empty());
         QCOMPARE(home.messages.shown.size(), std::size_t(1));
-        QVERIFY(home.messages.lastText().startsWith("Enter Test Data from Answer Sheet is not available yet"));
+        QVERIFY(home.messages.lastText().startsWith(
+            QStringLiteral("Enter Test Data from Answer Sheet is not available yet")));
         QVERIFY(screen.isVisible());
     }
 

@@ -18,20 +18,20 @@ namespace {
 
 QPushButton* button(QWidget* s, int index)
 {
-    return s->findChild<QPushButton*>(QString("cmdMenuChoice%1").arg(index));
+    return s->findChild<QPushButton*>(QStringLiteral("cmdMenuChoice%1").arg(index));
 }
 
 QString status(QWidget* s)
 {
-    return s->findChild<QLabel*>("MsgPanel")->text();
+    return s->findChild<QLabel*>(QStringLiteral("MsgPanel"))->text();
 }
 
 void useBankWithTables(TestHome& home, const QStringList& tables)
 {
-    const QString bank = home.path("Languages.db");
+    const QString bank = home.path(QStringLiteral("Languages.db"));
     SQLite::Database db(bank.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
     for (const QString& t : tables)
-        db.exec(QString("CREATE TABLE \"%1\" (ID INTEGER)").arg(t).toStdString());
+        db.exec(QStringLiteral("CREATE TABLE \"%1\" (ID INTEGER)").arg(t).toStdString());
     home.session->paths.questionBank = bank.toStdString();
 }
 
@@ -48,20 +48,20 @@ private slots:
     {
         TestHome home;
         frmSelectLanguage screen(*home.services);
-        QCOMPARE(screen.windowTitle(), QString("Select Presentation Language"));
+        QCOMPARE(screen.windowTitle(), QStringLiteral("Select Presentation Language"));
         screen.show();
         QVERIFY(QTest::qWaitForWindowActive(&screen));
-        QCOMPARE(button(&screen, 0)->text(), QString("English"));
-        QCOMPARE(button(&screen, 1)->text(), QString("Spanish"));
+        QCOMPARE(button(&screen, 0)->text(), QStringLiteral("English"));
+        QCOMPARE(button(&screen, 1)->text(), QStringLiteral("Spanish"));
         QVERIFY(!button(&screen, 2)->isVisible());
-        QCOMPARE(button(&screen, 3)->text(), QString("Cancel Presentation"));
+        QCOMPARE(button(&screen, 3)->text(), QStringLiteral("Cancel Presentation"));
         QVERIFY(button(&screen, 0)->hasFocus());
-        QCOMPARE(status(&screen), QString("Present in English"));
+        QCOMPARE(status(&screen), QStringLiteral("Present in English"));
         QTest::keyClick(button(&screen, 0), Qt::Key_Down);
-        QCOMPARE(status(&screen), QString("Present in Spanish"));
+        QCOMPARE(status(&screen), QStringLiteral("Present in Spanish"));
         QTest::keyClick(button(&screen, 1), Qt::Key_Down); // the hidden third button is passed over
         QVERIFY(button(&screen, 3)->hasFocus());
-        QCOMPARE(status(&screen), QString("Cancel presentation"));
+        QCOMPARE(status(&screen), QStringLiteral("Cancel presentation"));
         QTest::keyClick(button(&screen, 3), Qt::Key_Up);
         QTest::keyClick(button(&screen, 1), Qt::Key_S); // other keys do nothing
         QVERIFY(screen.isVisible());
@@ -75,11 +75,16 @@ private slots:
     {
         QTest::addColumn<QStringList>("tables");
         QTest::addColumn<QStringList>("offered");
-        QTest::newRow("both") << QStringList{"ScanItem", "Spanish", "English"} << QStringList{"Spanish", "English"};
-        QTest::newRow("only English") << QStringList{"English", "ScanItem"} << QStringList{"English"};
-        QTest::newRow("one in other case") << QStringList{"english", "Spanish"} << QStringList{"Spanish"};
-        QTest::newRow("both in other case") << QStringList{"ENGLISH", "spanish"} << QStringList{};
-        QTest::newRow("none") << QStringList{"French", "ScanItem"} << QStringList{};
+        QTest::newRow("both") << QStringList{QStringLiteral("ScanItem"), QStringLiteral("Spanish"),
+                                             QStringLiteral("English")}
+                              << QStringList{QStringLiteral("Spanish"), QStringLiteral("English")};
+        QTest::newRow("only English") << QStringList{QStringLiteral("English"), QStringLiteral("ScanItem")}
+                                      << QStringList{QStringLiteral("English")};
+        QTest::newRow("one in other case") << QStringList{QStringLiteral("english"), QStringLiteral("Spanish")}
+                                           << QStringList{QStringLiteral("Spanish")};
+        QTest::newRow("both in other case")
+            << QStringList{QStringLiteral("ENGLISH"), QStringLiteral("spanish")} << QStringList{};
+        QTest::newRow("none") << QStringList{QStringLiteral("French"), QStringLiteral("ScanItem")} << QStringList{};
     }
     void languageCountTakesExactNamesOnly()
     {
@@ -132,13 +137,13 @@ private slots:
     {
         TestHome home;
         newClient(*home.session);
-        home.session->paths.questionBank = home.path("missing.db").toStdString();
+        home.session->paths.questionBank = home.path(QStringLiteral("missing.db")).toStdString();
         home.session->flow.continueFlag = true;
         frmSelectLanguage screen(*home.services);
         screen.show();
         QTRY_VERIFY(!screen.isVisible());
         QCOMPARE(home.messages.shown.size(), std::size_t(1));
-        QVERIFY(home.messages.lastText().contains("missing.db"));
+        QVERIFY(home.messages.lastText().contains(QStringLiteral("missing.db")));
         QVERIFY(!home.session->flow.continueFlag);
     }
 };

@@ -123,7 +123,7 @@ private slots:
             switchToPosttest(*home.session);
         Screen s(*home.services);
         QVERIFY(s.ready());
-        QCOMPARE(s.form.windowTitle(), QString("Supervisor Options"));
+        QCOMPARE(s.form.windowTitle(), QStringLiteral("Supervisor Options"));
         QCOMPARE(s.chkPostReport->isEnabled(), posttest);
         QCOMPARE(s.chkComparison->isEnabled(), posttest);
         QCOMPARE(s.chkComparison->isChecked(), posttest);
@@ -135,7 +135,8 @@ private slots:
         QStringList captions;
         for (int i = 0; i < s.tabs->count(); ++i)
             captions << s.tabs->tabText(i);
-        QCOMPARE(captions, QStringList({"&Reports", "&Verify Data", "&Delete Names", "D&atabase"}));
+        QCOMPARE(captions, QStringList({QStringLiteral("&Reports"), QStringLiteral("&Verify Data"),
+                                        QStringLiteral("&Delete Names"), QStringLiteral("D&atabase")}));
     }
 
     void comparisonAndPrintChoicesSteerEachOther()
@@ -189,8 +190,8 @@ private slots:
         home.session->records.setCurrentRecord(2);
         Screen s(*home.services);
         s.form.show();
-        QCOMPARE(s.clientLabel->text(), QString("CLIENT TWO"));
-        s.status->setText("before");
+        QCOMPARE(s.clientLabel->text(), QStringLiteral("CLIENT TWO"));
+        s.status->setText(QStringLiteral("before"));
         s.tabs->setCurrentIndex(tab);
         QCOMPARE(s.status->text(), status);
         QCOMPARE(s.clientLabel->text(), label);
@@ -202,7 +203,7 @@ private slots:
         s.choices[0]->setChecked(true);
         s.tabs->setCurrentIndex(0);
         QVERIFY(s.choices[2]->isChecked());
-        QCOMPARE(s.clientLabel->text(), QString("CLIENT TWO"));
+        QCOMPARE(s.clientLabel->text(), QStringLiteral("CLIENT TWO"));
     }
 
     void focusLooks()
@@ -218,10 +219,10 @@ private slots:
         s.choices[1]->setFocus();
         QCOMPARE(panel->palette().color(QPalette::Window), kPlainColor);
         QVERIFY(s.choices[1]->font().bold());
-        QCOMPARE(s.status->text(), QString("Use the arrow keys or mouse to choose print operation."));
+        QCOMPARE(s.status->text(), QStringLiteral("Use the arrow keys or mouse to choose print operation."));
         s.execute->setFocus();
         QVERIFY(!s.choices[1]->font().bold());
-        QCOMPARE(s.status->text(), QString("Perform the selected operation."));
+        QCOMPARE(s.status->text(), QStringLiteral("Perform the selected operation."));
     }
 
     void emptyDataIsRefused_data()
@@ -239,7 +240,7 @@ private slots:
         QFETCH(QString, title);
         SupervisorHome home;
         Screen s(*home.services);
-        QCOMPARE(s.clientLabel->text(), QString("No Clients"));
+        QCOMPARE(s.clientLabel->text(), QStringLiteral("No Clients"));
         QVERIFY(s.executeOn(tab));
         QCOMPARE(home.messages.shown.size(), std::size_t(1));
         QCOMPARE(home.messages.shown[0].title, title);
@@ -258,9 +259,9 @@ private slots:
         s.chkPostReport->click();
         QVERIFY(!s.executeOn(0));
         QCOMPARE(home.messages.shown.size(), std::size_t(1));
-        QCOMPARE(home.messages.shown[0].title, QString("Reports"));
+        QCOMPARE(home.messages.shown[0].title, QStringLiteral("Reports"));
         QCOMPARE(home.messages.shown[0].text,
-                 QString("At least one of the report options\nmust be checked before continuing."));
+                 QStringLiteral("At least one of the report options\nmust be checked before continuing."));
         QCOMPARE(home.messages.shown[0].icon, MsgIcon::Critical);
         QVERIFY(home.opener->inputRequests.empty());
     }
@@ -269,14 +270,14 @@ private slots:
     {
         SupervisorHome home(2);
         home.session->records.setCurrentRecord(2);
-        home.opener->inputs.push_back({"k", false});
+        home.opener->inputs.push_back({QStringLiteral("k"), false});
         QString shown;
         home.keepViewedReport(shown);
         Screen s(*home.services);
         QVERIFY(s.executeOn(0));
         QCOMPARE(home.opener->opened, std::vector<ScreenId>{ScreenId::ViewReport});
-        QCOMPARE(home.opener->inputRequests.at(0).caption, QString("Secret Code"));
-        QCOMPARE(reportedName(shown, home.names(2)), QString("CLIENT TWO"));
+        QCOMPARE(home.opener->inputRequests.at(0).caption, QStringLiteral("Secret Code"));
+        QCOMPARE(reportedName(shown, home.names(2)), QStringLiteral("CLIENT TWO"));
         QVERIFY(home.messages.shown.empty());
     }
 
@@ -303,15 +304,15 @@ private slots:
         QFETCH(MsgAnswer, answer);
         SupervisorHome home;
         addPosttestClient(home, "999");
-        home.opener->inputs.push_back({"K", false});
+        home.opener->inputs.push_back({QStringLiteral("K"), false});
         home.messages.answers.push_back(answer);
         Screen s(*home.services);
         QVERIFY(s.executeOn(0));
 
         QCOMPARE(home.messages.shown.size(), std::size_t(1));
         const ShownMessage& q = home.messages.shown[0];
-        QCOMPARE(q.title, QString("Data Error"));
-        QCOMPARE(q.text, QString("Pretest-Posttest ID Numbers do not match. Proceed anyway?"));
+        QCOMPARE(q.title, QStringLiteral("Data Error"));
+        QCOMPARE(q.text, QStringLiteral("Pretest-Posttest ID Numbers do not match. Proceed anyway?"));
         QCOMPARE(q.icon, MsgIcon::Question);
         QCOMPARE(q.buttons, MsgButtons::YesNo);
         const bool yes = answer == MsgAnswer::Yes;
@@ -325,14 +326,14 @@ private slots:
     {
         SupervisorHome home;
         addPosttestClient(home, "100");
-        home.opener->inputs.push_back({"K", false});
+        home.opener->inputs.push_back({QStringLiteral("K"), false});
         QString shown;
         home.keepViewedReport(shown);
         Screen s(*home.services);
         QVERIFY(s.executeOn(0));
         QVERIFY(home.messages.shown.empty());
         QCOMPARE(home.opener->opened, std::vector<ScreenId>({ScreenId::TypeTest, ScreenId::ViewReport}));
-        QVERIFY(shown.contains("POST CLIENT"));
+        QVERIFY(shown.contains(QStringLiteral("POST CLIENT")));
     }
 
     void printAllPrintsEveryClientInOrder()
@@ -340,7 +341,7 @@ private slots:
         SupervisorHome home(3);
         home.session->records.setCurrentRecord(2);
         const auto before = fileRecords(*home.session);
-        home.opener->inputs.push_back({"K", false});
+        home.opener->inputs.push_back({QStringLiteral("K"), false});
         Screen s(*home.services);
         s.form.show();
         s.choices[2]->click();
@@ -361,7 +362,7 @@ private slots:
         SupervisorHome home(3);
         home.session->records.setCurrentRecord(3);
         const auto before = fileRecords(*home.session);
-        home.opener->inputs.push_back({"K", false});
+        home.opener->inputs.push_back({QStringLiteral("K"), false});
         Screen s(*home.services);
         bool copiesAtMessage = false;
         home.messages.onShow = [&](const ShownMessage&) { copiesAtMessage = !tempCopies(home).isEmpty(); };
@@ -374,13 +375,13 @@ private slots:
         s.choices[2]->click();
         QVERIFY(s.executeOn(0));
 
-        QCOMPARE(home.printedNames(3), QStringList({"CLIENT ONE", "CLIENT TWO"}));
+        QCOMPARE(home.printedNames(3), QStringList({QStringLiteral("CLIENT ONE"), QStringLiteral("CLIENT TWO")}));
         QCOMPARE(home.session->records.currentRecord(), 3);
         QVERIFY(tempCopies(home).isEmpty());
         QCOMPARE(fileRecords(*home.session), before);
         QCOMPARE(home.messages.shown.size(), std::size_t(1));
-        QVERIFY(home.messages.lastText().contains("stopped"));
-        QVERIFY(home.messages.lastText().contains("2 of 3"));
+        QVERIFY(home.messages.lastText().contains(QStringLiteral("stopped")));
+        QVERIFY(home.messages.lastText().contains(QStringLiteral("2 of 3")));
         QVERIFY(!copiesAtMessage);
     }
 
@@ -388,15 +389,15 @@ private slots:
     {
         SupervisorHome home(2);
         home.output.noPrinter = true;
-        home.opener->inputs.push_back({"K", false});
+        home.opener->inputs.push_back({QStringLiteral("K"), false});
         Screen s(*home.services);
         s.form.show();
         s.choices[2]->click();
         QVERIFY(s.executeOn(0));
         QCOMPARE(home.messages.shown.size(), std::size_t(1));
         QCOMPARE(home.messages.shown[0].icon, MsgIcon::Critical);
-        QVERIFY(home.messages.lastText().contains("client 1 (CLIENT ONE)"));
-        QVERIFY(home.messages.lastText().contains("Nothing was printed"));
+        QVERIFY(home.messages.lastText().contains(QStringLiteral("client 1 (CLIENT ONE)")));
+        QVERIFY(home.messages.lastText().contains(QStringLiteral("Nothing was printed")));
         QVERIFY(tempCopies(home).isEmpty());
         QCOMPARE(home.session->records.currentRecord(), 1);
     }
@@ -405,15 +406,15 @@ private slots:
     {
         SupervisorHome home(2);
         home.session->records.setCurrentRecord(2);
-        QFile::remove(home.path("OLPPPB1.TXT"));
-        home.opener->inputs.push_back({"K", false});
+        QFile::remove(home.path(QStringLiteral("OLPPPB1.TXT")));
+        home.opener->inputs.push_back({QStringLiteral("K"), false});
         Screen s(*home.services);
         s.form.show();
         s.choices[2]->click();
         QVERIFY(s.executeOn(0));
         QVERIFY(home.output.reportsAtPrint.isEmpty());
-        QVERIFY(home.messages.lastText().contains("client 1 (CLIENT ONE)"));
-        QVERIFY(home.messages.lastText().contains("OLPPPB1.TXT"));
+        QVERIFY(home.messages.lastText().contains(QStringLiteral("client 1 (CLIENT ONE)")));
+        QVERIFY(home.messages.lastText().contains(QStringLiteral("OLPPPB1.TXT")));
         QVERIFY(tempCopies(home).isEmpty());
         QCOMPARE(home.session->records.currentRecord(), 2);
     }
@@ -422,7 +423,7 @@ private slots:
     {
         SupervisorHome home(3);
         // Each client's report printed on its own gives the pages the PDF must hold.
-        home.opener->inputs.push_back({"K", false});
+        home.opener->inputs.push_back({QStringLiteral("K"), false});
         {
             Screen s(*home.services);
             s.form.show();
@@ -433,10 +434,10 @@ private slots:
         for (const QString& job : home.output.jobFiles)
             pages += pdfPageCount(job);
 
-        home.output.savedFile = home.path("all.pdf");
+        home.output.savedFile = home.path(QStringLiteral("all.pdf"));
         bool copiesAtMessage = false;
         home.messages.onShow = [&](const ShownMessage&) { copiesAtMessage = !tempCopies(home).isEmpty(); };
-        home.opener->inputs.push_back({"K", false});
+        home.opener->inputs.push_back({QStringLiteral("K"), false});
         Screen s(*home.services);
         s.form.show();
         s.choices[3]->click();
@@ -445,7 +446,7 @@ private slots:
         QVERIFY(!home.output.progressWhileAsking);
         QCOMPARE(pdfPageCount(home.output.savedFile), pages);
         QCOMPARE(home.output.jobFiles.size(), 3);
-        QVERIFY(home.messages.lastText().contains("3 clients"));
+        QVERIFY(home.messages.lastText().contains(QStringLiteral("3 clients")));
         QVERIFY(!copiesAtMessage);
         QVERIFY(tempCopies(home).isEmpty());
     }
@@ -453,7 +454,7 @@ private slots:
     void selectedReportsOpenTheSelectionScreen()
     {
         SupervisorHome home(2);
-        home.opener->inputs.push_back({"K", false});
+        home.opener->inputs.push_back({QStringLiteral("K"), false});
         Screen s(*home.services);
         s.form.show();
         s.chkSumPage->click();
@@ -504,20 +505,20 @@ private slots:
         Screen s(*home.services);
         QVERIFY(s.executeOn(2));
         const ShownMessage& warning = home.messages.shown.at(0);
-        QCOMPARE(warning.title, QString("WARNING!"));
+        QCOMPARE(warning.title, QStringLiteral("WARNING!"));
         QCOMPARE(warning.icon, MsgIcon::Critical);
         QCOMPARE(warning.buttons, MsgButtons::YesNo);
-        QVERIFY(warning.text.endsWith("\n\nAre you SURE you want to do this?"));
+        QVERIFY(warning.text.endsWith(QStringLiteral("\n\nAre you SURE you want to do this?")));
         const auto after = fileRecords(*home.session);
         if (answer == MsgAnswer::No) {
             QCOMPARE(home.messages.shown.size(), std::size_t(1));
             QCOMPARE(after, before);
             return;
         }
-        QCOMPARE(home.messages.lastText(), QString("Process complete. Press Enter to continue."));
+        QCOMPARE(home.messages.lastText(), QStringLiteral("Process complete. Press Enter to continue."));
         for (const ClientRecord& r : after) {
-            QCOMPARE(QString::fromStdString(r.Name.trimmed()), QString(kDeletedName));
-            QCOMPARE(QString::fromStdString(r.NameDeleted.str()), QString("1"));
+            QCOMPARE(QString::fromStdString(r.Name.trimmed()), QString::fromLatin1(kDeletedName));
+            QCOMPARE(QString::fromStdString(r.NameDeleted.str()), QStringLiteral("1"));
         }
     }
 

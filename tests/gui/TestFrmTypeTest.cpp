@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "../common/SampleClients.h"
 #include "GuiTestSupport.h"
+#include "SampleClients.h"
 #include "core/records/RecordFile.h"
 #include "core/scoring/ScaleScoring.h"
 #include "gui/kit/MenuRow.h"
@@ -70,9 +70,10 @@ private slots:
         writeRecords(home.session->paths.pretestFile, 3, "1");
         home.session->loadRecordFile(Mode::Posttest);
         frmTypeTest screen(*home.services);
-        QCOMPARE(screen.windowTitle(), QString("Type of Test"));
-        QCOMPARE(screen.MsgPanel()->text(), QString("Use up or down arrow keys or mouse to select the type of test to "
-                                                    "enter. Select Cancel to quit and return to the main menu."));
+        QCOMPARE(screen.windowTitle(), QStringLiteral("Type of Test"));
+        QCOMPARE(screen.MsgPanel()->text(),
+                 QStringLiteral("Use up or down arrow keys or mouse to select the type of test to "
+                                "enter. Select Cancel to quit and return to the main menu."));
         screen.show();
         QVERIFY(QTest::qWaitForWindowActive(&screen));
         QTRY_VERIFY(screen.typeRow()->cmdMenuChoice(frmTypeTest::PreTest)->hasFocus());
@@ -129,8 +130,8 @@ private slots:
         screen.show();
         screen.typeRow()->cmdMenuChoice(frmTypeTest::PostTest)->click();
         QCOMPARE(home.messages.shown.size(), std::size_t(1));
-        QCOMPARE(home.messages.shown[0].title, QString("Pretest Database"));
-        QCOMPARE(home.messages.shown[0].text, QString("Database empty.\nCannot perform this function."));
+        QCOMPARE(home.messages.shown[0].title, QStringLiteral("Pretest Database"));
+        QCOMPARE(home.messages.shown[0].text, QStringLiteral("Database empty.\nCannot perform this function."));
         QCOMPARE(home.messages.shown[0].icon, MsgIcon::Information);
         QVERIFY(!home.session->flow.continueFlag);
         QCOMPARE(home.session->flow.mode, Mode::Posttest);
@@ -155,15 +156,17 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&screen));
         screen.typeRow()->cmdMenuChoice(frmTypeTest::PostTest)->click();
         QVERIFY(screen.isShowingNames());
-        QCOMPARE(screen.windowTitle(), QString("Select Pretest Name"));
+        QCOMPARE(screen.windowTitle(), QStringLiteral("Select Pretest Name"));
         QCOMPARE(home.session->flow.mode, Mode::Posttest);
         QListWidget* list = screen.lstPretestNames();
         QCOMPARE(list->count(), 2);
-        QCOMPARE(list->item(0)->text(), "1-111-22-3333 " + QString("First Client").leftJustified(25));
-        QCOMPARE(list->item(1)->text(), "2-444-55-6666 " + QString("Second-Client").leftJustified(25));
+        QCOMPARE(list->item(0)->text(),
+                 QStringLiteral("1-111-22-3333 ") + QStringLiteral("First Client").leftJustified(25));
+        QCOMPARE(list->item(1)->text(),
+                 QStringLiteral("2-444-55-6666 ") + QStringLiteral("Second-Client").leftJustified(25));
         QVERIFY(!screen.nameRow()->cmdMenuChoice(frmTypeTest::NameOk)->isEnabled());
         QTRY_VERIFY(list->hasFocus());
-        QCOMPARE(screen.MsgPanel()->text(), QString("Use up or down arrow keys or mouse to select client."));
+        QCOMPARE(screen.MsgPanel()->text(), QStringLiteral("Use up or down arrow keys or mouse to select client."));
 
         QTest::keyClick(list, Qt::Key_Down);
         QTest::keyClick(list, Qt::Key_Down);
@@ -172,8 +175,9 @@ private slots:
         QCOMPARE(home.session->records.pretestCopy.toBytes(), stored.toBytes());
         QCOMPARE(home.session->records.entry(3).CarriedScore.str(), (std::to_string(expected) + " ").substr(0, 2));
         QVERIFY(screen.nameRow()->cmdMenuChoice(frmTypeTest::NameOk)->isEnabled());
-        QCOMPARE(screen.MsgPanel()->text(), QString("Click OK or press Enter to select this client for Posttest "
-                                                    "entry. Select Cancel to quit and return to the main menu."));
+        QCOMPARE(screen.MsgPanel()->text(),
+                 QStringLiteral("Click OK or press Enter to select this client for Posttest "
+                                "entry. Select Cancel to quit and return to the main menu."));
 
         QTest::keyClick(list, Qt::Key_Return);
         QVERIFY(screen.nameRow()->cmdMenuChoice(frmTypeTest::NameOk)->hasFocus());
@@ -208,7 +212,7 @@ private slots:
         frmTypeTest screen(*home.services);
         screen.show();
         QVERIFY(screen.isShowingNames());
-        QCOMPARE(screen.windowTitle(), QString("Select Pretest Name"));
+        QCOMPARE(screen.windowTitle(), QStringLiteral("Select Pretest Name"));
         QCOMPARE(screen.lstPretestNames()->count(), 1);
         QCOMPARE(home.session->flow.mode, Mode::Pretest);
         screen.lstPretestNames()->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
@@ -227,7 +231,7 @@ private slots:
         screen.show();
         screen.typeRow()->cmdMenuChoice(frmTypeTest::PreTest)->click();
         QCOMPARE(home.messages.shown.size(), std::size_t(1));
-        QVERIFY(home.messages.shown[0].text.contains("51"));
+        QVERIFY(home.messages.shown[0].text.contains(QStringLiteral("51")));
         QVERIFY(!home.session->flow.continueFlag);
         QCOMPARE(home.session->records.recordCount(), 51);
         QVERIFY(!screen.isVisible());
@@ -237,7 +241,7 @@ private slots:
     {
         TestHome home;
         home.session->database.addRow(pretest("Client", "5", '1'));
-        QVERIFY(QFile::remove(home.path("OLPPPB1.TXT")));
+        QVERIFY(QFile::remove(home.path(QStringLiteral("OLPPPB1.TXT"))));
         frmTypeTest screen(*home.services);
         screen.show();
         screen.typeRow()->cmdMenuChoice(frmTypeTest::PostTest)->click();
@@ -245,7 +249,7 @@ private slots:
         screen.lstPretestNames()->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
         QCOMPARE(home.messages.shown.size(), std::size_t(1));
         QCOMPARE(home.messages.shown[0].icon, MsgIcon::Warning);
-        QVERIFY(home.messages.shown[0].text.contains("OLPPPB1.TXT"));
+        QVERIFY(home.messages.shown[0].text.contains(QStringLiteral("OLPPPB1.TXT")));
         QCOMPARE(home.session->records.entry(1).CarriedScore.str(), std::string("  "));
         QVERIFY(screen.nameRow()->cmdMenuChoice(frmTypeTest::NameOk)->isEnabled());
     }

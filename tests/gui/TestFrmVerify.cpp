@@ -4,8 +4,8 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "../common/SampleClients.h"
 #include "GuiTestSupport.h"
+#include "SampleClients.h"
 #include "core/records/RecordFile.h"
 #include "gui/administer/frmVerify.h"
 #include "gui/kit/ScreenHelpers.h"

@@ -82,7 +82,7 @@ private slots:
 void TestFrmViewReport::showsTheReportWithoutItsLastCharacter()
 {
     TestHome home;
-    writeFile(home.path("REPORT.PRN"), kReport);
+    writeFile(home.path(QStringLiteral("REPORT.PRN")), kReport);
     frmViewReport screen(*home.services);
     screen.show();
     QVERIFY(QTest::qWaitForWindowExposed(&screen));
@@ -99,36 +99,36 @@ void TestFrmViewReport::showsTheReportWithoutItsLastCharacter()
 void TestFrmViewReport::printsOnePageForEachFormFeedAndKeepsTheFile()
 {
     TestHome home;
-    writeFile(home.path("REPORT.PRN"), kReport);
-    PdfOutput output(home.path("printed.pdf"));
+    writeFile(home.path(QStringLiteral("REPORT.PRN")), kReport);
+    PdfOutput output(home.path(QStringLiteral("printed.pdf")));
     home.services->reportOutput = &output;
     frmViewReport screen(*home.services);
     screen.show();
     QTest::mouseClick(screen.cmdPrintReport(), Qt::LeftButton);
-    QCOMPARE(pdfPageCount(home.path("printed.pdf")), 4);
+    QCOMPARE(pdfPageCount(home.path(QStringLiteral("printed.pdf"))), 4);
     QVERIFY(screen.cmdPrintReport()->isEnabled());
     QVERIFY(screen.cmdCancel()->isEnabled());
-    QVERIFY(QFile::exists(home.path("REPORT.PRN")));
+    QVERIFY(QFile::exists(home.path(QStringLiteral("REPORT.PRN"))));
     QVERIFY(home.messages.shown.empty());
 }
 
 void TestFrmViewReport::savesAPdfOfTheSamePages()
 {
     TestHome home;
-    writeFile(home.path("REPORT.PRN"), kReport);
-    PdfOutput output(home.path("printed.pdf"));
-    output.savedFile = home.path("saved.pdf");
+    writeFile(home.path(QStringLiteral("REPORT.PRN")), kReport);
+    PdfOutput output(home.path(QStringLiteral("printed.pdf")));
+    output.savedFile = home.path(QStringLiteral("saved.pdf"));
     home.services->reportOutput = &output;
     frmViewReport screen(*home.services);
     screen.show();
     QTest::keyClick(screen.cmdSavePdf(), Qt::Key_Space);
-    QCOMPARE(pdfPageCount(home.path("saved.pdf")), 4);
+    QCOMPARE(pdfPageCount(home.path(QStringLiteral("saved.pdf"))), 4);
     QCOMPARE(home.messages.shown.size(), std::size_t(1));
     QVERIFY(home.messages.lastText().contains(QStringLiteral("saved.pdf")));
 
     // A folder that does not exist is named, and nothing is written.
     home.messages.clear();
-    output.savedFile = home.path("no/such/folder/x.pdf");
+    output.savedFile = home.path(QStringLiteral("no/such/folder/x.pdf"));
     QTest::keyClick(screen.cmdSavePdf(), Qt::Key_Space);
     QCOMPARE(home.messages.shown.size(), std::size_t(1));
     QVERIFY(home.messages.lastText().contains(QStringLiteral("does not exist")));
@@ -137,10 +137,10 @@ void TestFrmViewReport::savesAPdfOfTheSamePages()
 void TestFrmViewReport::noPrinterIsReportedAndThePdfRouteStillWorks()
 {
     TestHome home;
-    writeFile(home.path("REPORT.PRN"), kReport);
-    PdfOutput output(home.path("printed.pdf"));
+    writeFile(home.path(QStringLiteral("REPORT.PRN")), kReport);
+    PdfOutput output(home.path(QStringLiteral("printed.pdf")));
     output.noPrinter = true;
-    output.savedFile = home.path("saved.pdf");
+    output.savedFile = home.path(QStringLiteral("saved.pdf"));
     home.services->reportOutput = &output;
     frmViewReport screen(*home.services);
     screen.show();
@@ -148,11 +148,11 @@ void TestFrmViewReport::noPrinterIsReportedAndThePdfRouteStillWorks()
     QCOMPARE(home.messages.shown.size(), std::size_t(1));
     QCOMPARE(home.messages.shown[0].title, QStringLiteral("Print Report"));
     QCOMPARE(home.messages.shown[0].icon, MsgIcon::Warning);
-    QVERIFY(QFile::exists(home.path("REPORT.PRN")));
+    QVERIFY(QFile::exists(home.path(QStringLiteral("REPORT.PRN"))));
     QVERIFY(screen.cmdPrintReport()->isEnabled());
 
     QTest::mouseClick(screen.cmdSavePdf(), Qt::LeftButton);
-    QCOMPARE(pdfPageCount(home.path("saved.pdf")), 4);
+    QCOMPARE(pdfPageCount(home.path(QStringLiteral("saved.pdf"))), 4);
 }
 
 void TestFrmViewReport::scrollKeysMoveTheFocusIntoTheReport()
@@ -161,7 +161,7 @@ void TestFrmViewReport::scrollKeysMoveTheFocusIntoTheReport()
     QByteArray longReport;
     for (int i = 1; i <= 200; ++i)
         longReport += "line " + QByteArray::number(i) + "\r\n";
-    writeFile(home.path("REPORT.PRN"), longReport);
+    writeFile(home.path(QStringLiteral("REPORT.PRN")), longReport);
     frmViewReport screen(*home.services);
     screen.show();
     QVERIFY(QTest::qWaitForWindowExposed(&screen));
@@ -180,24 +180,24 @@ void TestFrmViewReport::aWrittenReportPrintsOneSheetPerPage()
     QFile golden(QStringLiteral(OLPPP_FIXTURES "/reports/pretest.golden"));
     QVERIFY(golden.open(QIODevice::ReadOnly));
     const QByteArray report = golden.readAll();
-    writeFile(home.path("REPORT.PRN"), report);
-    PdfOutput output(home.path("printed.pdf"));
+    writeFile(home.path(QStringLiteral("REPORT.PRN")), report);
+    PdfOutput output(home.path(QStringLiteral("printed.pdf")));
     home.services->reportOutput = &output;
     QVERIFY(PrintReport(*home.services, nullptr));
-    QCOMPARE(pdfPageCount(home.path("printed.pdf")), static_cast<int>(report.count("\n\f\r\n")) + 1);
+    QCOMPARE(pdfPageCount(home.path(QStringLiteral("printed.pdf"))), static_cast<int>(report.count("\n\f\r\n")) + 1);
 }
 
 void TestFrmViewReport::closingDeletesTheReportFiles()
 {
     TestHome home;
-    writeFile(home.path("REPORT.PRN"), kReport);
-    writeFile(home.path("REPORT.SCR"), "screen copy");
+    writeFile(home.path(QStringLiteral("REPORT.PRN")), kReport);
+    writeFile(home.path(QStringLiteral("REPORT.SCR")), "screen copy");
     frmViewReport screen(*home.services);
     screen.show();
     QTest::keyClick(screen.cmdCancel(), Qt::Key_Space);
     QVERIFY(!screen.isVisible());
-    QVERIFY(!QFile::exists(home.path("REPORT.PRN")));
-    QVERIFY(!QFile::exists(home.path("REPORT.SCR")));
+    QVERIFY(!QFile::exists(home.path(QStringLiteral("REPORT.PRN"))));
+    QVERIFY(!QFile::exists(home.path(QStringLiteral("REPORT.SCR"))));
 }
 
 void TestFrmViewReport::missingReportFileIsReported()

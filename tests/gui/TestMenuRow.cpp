@@ -26,9 +26,9 @@ struct RowScreen
         field = new QLineEdit(&dialog);
         auto* layout = new QVBoxLayout(&dialog);
         layout->addWidget(field);
-        layout->addWidget(row->addChoice("First", "Help for first."));
-        layout->addWidget(row->addChoice("Second", "Help for second."));
-        layout->addWidget(row->addChoice("Third", "Help for third."));
+        layout->addWidget(row->addChoice(QStringLiteral("First"), QStringLiteral("Help for first.")));
+        layout->addWidget(row->addChoice(QStringLiteral("Second"), QStringLiteral("Help for second.")));
+        layout->addWidget(row->addChoice(QStringLiteral("Third"), QStringLiteral("Help for third.")));
         layout->addWidget(status);
         dialog.show();
         dialog.activateWindow();
@@ -62,8 +62,8 @@ private slots:
     {
         RowScreen s;
         for (int i = 0; i < 3; ++i) {
-            QCOMPARE(s.button(i)->objectName(), QString("cmdMenuChoice%1").arg(i));
-            QCOMPARE(s.row->sspMenuChoice(i)->objectName(), QString("sspMenuChoice%1").arg(i));
+            QCOMPARE(s.button(i)->objectName(), QStringLiteral("cmdMenuChoice%1").arg(i));
+            QCOMPARE(s.row->sspMenuChoice(i)->objectName(), QStringLiteral("sspMenuChoice%1").arg(i));
         }
         QCOMPARE(s.row->lastIndex(), 2);
     }
@@ -77,7 +77,7 @@ private slots:
         s.button(1)->setFocus();
         QTRY_VERIFY(s.isLit(1));
         QVERIFY(s.isPlain(0) && s.isPlain(2));
-        QCOMPARE(s.status->text(), QString("Help for second."));
+        QCOMPARE(s.status->text(), QStringLiteral("Help for second."));
         QCOMPARE(s.row->highlighted(), 1);
 
         // Leaving the row for a field resets every panel.
@@ -96,7 +96,7 @@ private slots:
         QTest::keyClick(s.button(0), Qt::Key_Down);
         QVERIFY(s.button(1)->hasFocus());
         QVERIFY(s.isLit(1) && s.isPlain(0));
-        QCOMPARE(s.status->text(), QString("Help for second."));
+        QCOMPARE(s.status->text(), QStringLiteral("Help for second."));
 
         QTest::keyClick(s.button(1), Qt::Key_Up);
         QVERIFY(s.button(0)->hasFocus());
@@ -139,7 +139,7 @@ private slots:
         s.button(2)->setFocus();
         QTRY_VERIFY(s.button(2)->hasFocus());
 
-        QTest::keyClicks(s.button(2), "ab1 ");
+        QTest::keyClicks(s.button(2), QStringLiteral("ab1 "));
         QTest::keyClick(s.button(2), Qt::Key_Escape);
         QTest::keyClick(s.button(2), Qt::Key_Left);
         QCOMPARE(chosen.count(), 0);

@@ -50,7 +50,7 @@ private slots:
         if (!player.hasOutput()) {
             // Playing without an output does nothing and fails nothing.
             QSignalSpy failures(&player, &SoundPlayer::failed);
-            player.play("/nonexistent.wav");
+            player.play(QStringLiteral("/nonexistent.wav"));
             QVERIFY(!player.isPlaying());
             QCOMPARE(failures.count(), 0);
         }
@@ -62,12 +62,12 @@ private slots:
         if (!player.hasOutput())
             QSKIP("This machine has no audio output, so no sound can be played.");
         QTemporaryDir dir;
-        writeTone(dir.filePath("long.wav"), 3.0);
-        writeTone(dir.filePath("short.wav"), 0.3);
+        writeTone(dir.filePath(QStringLiteral("long.wav")), 3.0);
+        writeTone(dir.filePath(QStringLiteral("short.wav")), 0.3);
         QSignalSpy failures(&player, &SoundPlayer::failed);
-        player.play(dir.filePath("long.wav"));
+        player.play(dir.filePath(QStringLiteral("long.wav")));
         QVERIFY(player.isPlaying()); // play() returned while the sound runs
-        player.play(dir.filePath("short.wav"));
+        player.play(dir.filePath(QStringLiteral("short.wav")));
         QVERIFY(player.isPlaying());
         QTRY_VERIFY_WITH_TIMEOUT(!player.isPlaying(), 2000); // the long one no longer holds it
         QCOMPARE(failures.count(), 0);
@@ -79,12 +79,12 @@ private slots:
         if (!player.hasOutput())
             QSKIP("This machine has no audio output, so no sound can be played.");
         QTemporaryDir dir;
-        std::ofstream(dir.filePath("bad.wav").toStdString()) << "not a recording";
+        std::ofstream(dir.filePath(QStringLiteral("bad.wav")).toStdString()) << "not a recording";
         QSignalSpy failures(&player, &SoundPlayer::failed);
-        player.play(dir.filePath("bad.wav"));
+        player.play(dir.filePath(QStringLiteral("bad.wav")));
         QTRY_COMPARE(failures.count(), 1);
         QCOMPARE(failures.at(0).at(0).toInt(), QtSoundPlayer::kCannotPlay);
-        QVERIFY(failures.at(0).at(1).toString().contains("bad.wav"));
+        QVERIFY(failures.at(0).at(1).toString().contains(QStringLiteral("bad.wav")));
     }
 };
 

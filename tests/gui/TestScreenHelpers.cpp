@@ -22,11 +22,11 @@ private slots:
         auto* layout = new QVBoxLayout(&screen);
         std::vector<QLabel*> labels;
         for (int i = 0; i < 3; ++i) {
-            labels.push_back(new QLabel(QString("Label %1").arg(i)));
+            labels.push_back(new QLabel(QStringLiteral("Label %1").arg(i)));
             labels.back()->setObjectName(fieldLabelName(i));
             layout->addWidget(labels.back());
         }
-        auto* other = new QLabel("Caption");
+        auto* other = new QLabel(QStringLiteral("Caption"));
         layout->addWidget(other);
         QFont bold = other->font();
         bold.setBold(true);
@@ -43,10 +43,10 @@ private slots:
 
     void selectAllTextSelectsTheWholeField()
     {
-        QLineEdit edit("12/31/1999");
+        QLineEdit edit(QStringLiteral("12/31/1999"));
         edit.setCursorPosition(3);
         SelectAllText(&edit);
-        QCOMPARE(edit.selectedText(), QString("12/31/1999"));
+        QCOMPARE(edit.selectedText(), QStringLiteral("12/31/1999"));
     }
 
     void busyAndReadyNestSafely()
@@ -66,7 +66,7 @@ private slots:
 
     void captionPanelColoursFollowTheFocusState()
     {
-        CaptionPanel panel("Client List");
+        CaptionPanel panel(QStringLiteral("Client List"));
         QCOMPARE(panel.palette().color(QPalette::Window), kPlainColor);
         QVERIFY(!panel.captionLabel()->font().bold());
         panel.setHighlighted(true);

@@ -16,13 +16,14 @@ private slots:
     void askRunsTheInputBoxAsAPasswordPrompt()
     {
         TestHome home;
-        home.opener->inputs.push_back({"k", false});
+        home.opener->inputs.push_back({QStringLiteral("k"), false});
         QVERIFY(secretCodeGate(*home.services, nullptr));
         QCOMPARE(home.opener->inputRequests.size(), std::size_t(1));
         const InputBoxRequest& r = home.opener->inputRequests[0];
-        QCOMPARE(r.caption, QString("Secret Code"));
-        QCOMPARE(r.helpMessage,
-                 QString("Enter the Secret Code to continue.  For security, asterisks (*) will show as you type."));
+        QCOMPARE(r.caption, QStringLiteral("Secret Code"));
+        QCOMPARE(
+            r.helpMessage,
+            QStringLiteral("Enter the Secret Code to continue.  For security, asterisks (*) will show as you type."));
         QCOMPARE(r.inputLength, 8);
         QVERIFY(r.passwordInput);
         QVERIFY(home.messages.shown.empty());
@@ -34,15 +35,24 @@ private slots:
         QTest::addColumn<QStringList>("typed");  // "<cancel>" cancels the prompt
         QTest::addColumn<bool>("accepted");
         QTest::addColumn<int>("refusals");
-        QTest::newRow("default code, lower case") << "" << QStringList{"k"} << true << 0;
-        QTest::newRow("default code, upper case") << "" << QStringList{"K"} << true << 0;
-        QTest::newRow("wrong twice, then right") << "" << QStringList{"x", "kk", "K"} << true << 2;
-        QTest::newRow("cancelled at once") << "" << QStringList{"<cancel>"} << false << 0;
-        QTest::newRow("wrong, then cancelled") << "" << QStringList{"1", "<cancel>"} << false << 1;
-        QTest::newRow("own code from the settings") << "7" << QStringList{"K", "7"} << true << 1;
-        QTest::newRow("own letter code typed in lower case") << "q" << QStringList{"q"} << true << 0;
+        QTest::newRow("default code, lower case")
+            << QStringLiteral("") << QStringList{QStringLiteral("k")} << true << 0;
+        QTest::newRow("default code, upper case")
+            << QStringLiteral("") << QStringList{QStringLiteral("K")} << true << 0;
+        QTest::newRow("wrong twice, then right")
+            << QStringLiteral("") << QStringList{QStringLiteral("x"), QStringLiteral("kk"), QStringLiteral("K")} << true
+            << 2;
+        QTest::newRow("cancelled at once")
+            << QStringLiteral("") << QStringList{QStringLiteral("<cancel>")} << false << 0;
+        QTest::newRow("wrong, then cancelled")
+            << QStringLiteral("") << QStringList{QStringLiteral("1"), QStringLiteral("<cancel>")} << false << 1;
+        QTest::newRow("own code from the settings")
+            << QStringLiteral("7") << QStringList{QStringLiteral("K"), QStringLiteral("7")} << true << 1;
+        QTest::newRow("own letter code typed in lower case")
+            << QStringLiteral("q") << QStringList{QStringLiteral("q")} << true << 0;
         // The prompt takes eight characters, so a longer code is what fits in it.
-        QTest::newRow("code longer than the prompt") << "Passcode1" << QStringList{"passcode"} << true << 0;
+        QTest::newRow("code longer than the prompt")
+            << QStringLiteral("Passcode1") << QStringList{QStringLiteral("passcode")} << true << 0;
     }
     void answers()
     {
@@ -54,14 +64,15 @@ private slots:
         if (!storedCode.isEmpty())
             home.session->settings.write("Settings", "SecretCode", storedCode.toStdString());
         for (const QString& t : typed)
-            home.opener->inputs.push_back(t == "<cancel>" ? InputBoxResult{QString(), true} : InputBoxResult{t, false});
+            home.opener->inputs.push_back(t == QStringLiteral("<cancel>") ? InputBoxResult{QString(), true}
+                                                                          : InputBoxResult{t, false});
 
         QCOMPARE(secretCodeGate(*home.services, nullptr), accepted);
         QCOMPARE(home.opener->inputRequests.size(), std::size_t(typed.size()));
         QCOMPARE(int(home.messages.shown.size()), refusals);
         for (const ShownMessage& m : home.messages.shown) {
-            QCOMPARE(m.title, QString("Secret Code"));
-            QCOMPARE(m.text, QString("Incorrect Secret Code.  Please try again."));
+            QCOMPARE(m.title, QStringLiteral("Secret Code"));
+            QCOMPARE(m.text, QStringLiteral("Incorrect Secret Code.  Please try again."));
             QCOMPARE(m.icon, MsgIcon::Critical);
         }
     }

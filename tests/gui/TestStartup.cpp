@@ -68,12 +68,19 @@ private slots:
         QTest::addColumn<QString>("home");
         QTest::addColumn<bool>("splash");
         QTest::addColumn<bool>("error");
-        QTest::newRow("none") << QStringList{"olppp"} << "" << true << false;
-        QTest::newRow("home") << QStringList{"olppp", "--home", "/tmp/x"} << "/tmp/x" << true << false;
-        QTest::newRow("home=") << QStringList{"olppp", "--home=/tmp/y", "--no-splash"} << "/tmp/y" << false << false;
-        QTest::newRow("home without folder") << QStringList{"olppp", "--home"} << "" << true << true;
-        QTest::newRow("unknown switch") << QStringList{"olppp", "--fast"} << "" << true << true;
-        QTest::newRow("stray word") << QStringList{"olppp", "extra"} << "" << true << true;
+        QTest::newRow("none") << QStringList{QStringLiteral("olppp")} << QStringLiteral("") << true << false;
+        QTest::newRow("home") << QStringList{QStringLiteral("olppp"), QStringLiteral("--home"),
+                                             QStringLiteral("/tmp/x")}
+                              << QStringLiteral("/tmp/x") << true << false;
+        QTest::newRow("home=") << QStringList{QStringLiteral("olppp"), QStringLiteral("--home=/tmp/y"),
+                                              QStringLiteral("--no-splash")}
+                               << QStringLiteral("/tmp/y") << false << false;
+        QTest::newRow("home without folder")
+            << QStringList{QStringLiteral("olppp"), QStringLiteral("--home")} << QStringLiteral("") << true << true;
+        QTest::newRow("unknown switch") << QStringList{QStringLiteral("olppp"), QStringLiteral("--fast")}
+                                        << QStringLiteral("") << true << true;
+        QTest::newRow("stray word") << QStringList{QStringLiteral("olppp"), QStringLiteral("extra")}
+                                    << QStringLiteral("") << true << true;
     }
     void arguments()
     {
@@ -115,11 +122,11 @@ private slots:
         QTemporaryDir home;
         // A process that has ended stands in for a copy that crashed holding the lock.
         QProcess gone;
-        gone.start("true");
+        gone.start(QStringLiteral("true"));
         QVERIFY(gone.waitForStarted());
         const qint64 pid = gone.processId();
         QVERIFY(gone.waitForFinished());
-        QFile lock(QDir(home.path()).filePath("olppp.lock"));
+        QFile lock(QDir(home.path()).filePath(QStringLiteral("olppp.lock")));
         QVERIFY(lock.open(QIODevice::WriteOnly));
         lock.write(QByteArray::number(pid) + "\nolppp\n" + QSysInfo::machineHostName().toUtf8() + "\n");
         lock.close();
@@ -132,7 +139,7 @@ private slots:
     {
         QTemporaryDir dir;
         // A file where the program folder should be: no lock file can be made in it.
-        const QString notAFolder = QDir(dir.path()).filePath("home");
+        const QString notAFolder = QDir(dir.path()).filePath(QStringLiteral("home"));
         QFile file(notAFolder);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
@@ -186,9 +193,9 @@ private slots:
         startup.offerDosImport(nullptr);
         QCOMPARE(h.messages.shown.size(), std::size_t(1));
         const ShownMessage& q = h.messages.shown[0];
-        QCOMPARE(q.title, QString("OLP Pretest Data Found"));
-        QCOMPARE(q.text, QString("A previous OLP Pretest database from the DOS version has been detected.\n\n"
-                                 "Would you like to convert it for use with this Windows version?"));
+        QCOMPARE(q.title, QStringLiteral("OLP Pretest Data Found"));
+        QCOMPARE(q.text, QStringLiteral("A previous OLP Pretest database from the DOS version has been detected.\n\n"
+                                        "Would you like to convert it for use with this Windows version?"));
         QCOMPARE(q.icon, MsgIcon::Information);
         QCOMPARE(q.buttons, MsgButtons::YesNo);
         QVERIFY(!fs::exists(h.session->paths.dosDatabase));
@@ -233,21 +240,21 @@ private slots:
                 record[0] = '\0';
             data += record;
         }
-        const QString drive = QDir(h.dir.path()).filePath("drives/c");
+        const QString drive = QDir(h.dir.path()).filePath(QStringLiteral("drives/c"));
         if (dataBefore) {
-            h.touch((drive + "/DATAOLP.PP").toStdString());
-            QFile f(drive + "/DATAOLP.PP");
+            h.touch((drive + QStringLiteral("/DATAOLP.PP")).toStdString());
+            QFile f(drive + QStringLiteral("/DATAOLP.PP"));
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(data);
         }
         if (!converter.isEmpty()) {
             // The converter copies what the DOS version would have converted to.
-            const QString source = QDir(h.dir.path()).filePath("converted.bin");
+            const QString source = QDir(h.dir.path()).filePath(QStringLiteral("converted.bin"));
             QFile converted(source);
             QVERIFY(converted.open(QIODevice::WriteOnly));
             converted.write(data);
             converted.close();
-            QFile script(QDir(h.dir.path()).filePath("importDB.bat"));
+            QFile script(QDir(h.dir.path()).filePath(QStringLiteral("importDB.bat")));
             QVERIFY(script.open(QIODevice::WriteOnly));
             script.write("#!/bin/sh\n" +
                          (converter == "copy" ? "cp '" + source.toUtf8() + "' DATAOLP.PP\n" : QByteArray("exit 2\n")));
@@ -272,14 +279,14 @@ private slots:
             QVERIFY(rows.empty());
             // Kept, so that the import can be tried again once the cause is put right.
             QVERIFY(fs::exists(h.session->paths.dosDatabase));
-            QVERIFY(h.messages.lastText().contains("comes again at the next start"));
+            QVERIFY(h.messages.lastText().contains(QStringLiteral("comes again at the next start")));
             return;
         }
         QCOMPARE(int(rows.size()), imported);
-        QCOMPARE(QString::fromStdString(rows[0].record.Name.trimmed()), QString("DOS ONE"));
-        QCOMPARE(QString::fromStdString(rows[1].record.Name.trimmed()), QString("DOS TWO"));
-        QCOMPARE(QString::fromStdString(rows[1].record.SSN.str()), QString("55500011122"));
-        QVERIFY(h.messages.shown[1].text.contains("Empty records skipped: 1."));
+        QCOMPARE(QString::fromStdString(rows[0].record.Name.trimmed()), QStringLiteral("DOS ONE"));
+        QCOMPARE(QString::fromStdString(rows[1].record.Name.trimmed()), QStringLiteral("DOS TWO"));
+        QCOMPARE(QString::fromStdString(rows[1].record.SSN.str()), QStringLiteral("55500011122"));
+        QVERIFY(h.messages.shown[1].text.contains(QStringLiteral("Empty records skipped: 1.")));
         QVERIFY(!fs::exists(h.session->paths.dosDatabase));
         QVERIFY(fs::exists(h.session->paths.dosBackup));
     }
@@ -302,7 +309,7 @@ private slots:
         QVERIFY(backup.open(QIODevice::ReadOnly));
         QCOMPARE(backup.readAll(), QByteArray("older backup"));
         QCOMPARE(h.messages.shown.back().icon, MsgIcon::Warning);
-        QVERIFY(h.messages.lastText().contains("already exists"));
+        QVERIFY(h.messages.lastText().contains(QStringLiteral("already exists")));
     }
 
     void databaseHeldElsewhereEndsTheProgram()
@@ -315,8 +322,8 @@ private slots:
 
         QVERIFY(!startup.openDatabase(nullptr));
         QCOMPARE(h.messages.shown.size(), std::size_t(2));
-        QCOMPARE(h.messages.shown[0].text, QString(kMsgInsufficientPermissions));
-        QVERIFY(h.messages.shown[1].text.startsWith("Error 3051:"));
+        QCOMPARE(h.messages.shown[0].text, QString::fromUtf8(kMsgInsufficientPermissions));
+        QVERIFY(h.messages.shown[1].text.startsWith(QStringLiteral("Error 3051:")));
     }
 
     void otherDatabaseErrorsAreReportedAndStartUpGoesOn()
@@ -331,7 +338,7 @@ private slots:
 
         QVERIFY(startup.openDatabase(nullptr));
         QCOMPARE(h.messages.shown.size(), std::size_t(1));
-        QVERIFY(h.messages.lastText().startsWith("Error "));
+        QVERIFY(h.messages.lastText().startsWith(QStringLiteral("Error ")));
         QVERIFY(!h.session->database.isOpen());
     }
 
@@ -348,7 +355,7 @@ private slots:
         StartupSequence startup(*h.session, h.messages);
         QVERIFY(startup.prepare(nullptr));
         QCOMPARE(h.messages.shown.size(), std::size_t(1));
-        QVERIFY(h.messages.lastText().contains("52"));
+        QVERIFY(h.messages.lastText().contains(QStringLiteral("52")));
         QCOMPARE(h.session->records.recordCount(), 0);
     }
 
@@ -358,11 +365,11 @@ private slots:
         StartupSequence startup(*h.session, h.messages);
         QVERIFY(startup.prepare(nullptr));
         QVERIFY(startup.openDatabase(nullptr));
-        QVERIFY(QFile::remove(QDir(h.dir.path()).filePath("OLPPPCOM.TXT")));
+        QVERIFY(QFile::remove(QDir(h.dir.path()).filePath(QStringLiteral("OLPPPCOM.TXT"))));
         startup.loadTables(nullptr);
         QVERIFY(!h.session->scoringTables.has_value());
         QCOMPARE(h.messages.shown.size(), std::size_t(1));
-        QVERIFY(h.messages.lastText().contains("OLPPPCOM.TXT"));
+        QVERIFY(h.messages.lastText().contains(QStringLiteral("OLPPPCOM.TXT")));
     }
 
     void tableMessagesComeOverAReadyMainMenu()
@@ -379,7 +386,7 @@ private slots:
         StartupSequence startup(*h.session, h.messages);
         QVERIFY(startup.prepare(nullptr));
         QVERIFY(startup.openDatabase(nullptr));
-        QVERIFY(QFile::remove(QDir(h.dir.path()).filePath("OLPPPCOM.TXT")));
+        QVERIFY(QFile::remove(QDir(h.dir.path()).filePath(QStringLiteral("OLPPPCOM.TXT"))));
 
         AppServices services(*h.session, h.messages);
         ScriptedOpener opener(services);
@@ -400,7 +407,7 @@ private slots:
 
         QVERIFY(menu.isVisible());
         QCOMPARE(h.messages.shown.size(), std::size_t(1));
-        QVERIFY(h.messages.lastText().contains("OLPPPCOM.TXT"));
+        QVERIFY(h.messages.lastText().contains(QStringLiteral("OLPPPCOM.TXT")));
         // Behind the message: the code tables, the client list and the options are in place,
         // so the Num Lock timer keeps the option the user chose.
         QVERIFY(codesLoaded);
@@ -416,7 +423,7 @@ private slots:
         splash.setRevealStepInterval(1);
         splash.setClosingStepInterval(5);
         splash.showSplash();
-        QCOMPARE(splash.windowTitle(), QString("Initializing..."));
+        QCOMPARE(splash.windowTitle(), QStringLiteral("Initializing..."));
         QVERIFY(splash.Splash());
         QVERIFY(!splash.FadeDone());
         splash.waitForFadeDone();

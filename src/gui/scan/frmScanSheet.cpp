@@ -138,10 +138,10 @@ std::optional<scan::RgbImage> frmScanSheet::obtainPage(bool fromScanner, const Q
     } catch (const sheet::AcquireError& e) {
         // The scan ends here: going on would read whatever page an earlier scan left.
         ShowReady();
-        QString message =
-            QStringLiteral("Error '") + QString::number(e.number()) + QStringLiteral(", ") + errorMessage(e) + ".";
+        QString message = QStringLiteral("Error '") + QString::number(e.number()) + QStringLiteral(", ") +
+                          errorMessage(e) + QLatin1Char('.');
         if (!e.advice().empty())
-            message += "\n" + text(e.advice());
+            message += QLatin1Char('\n') + text(e.advice());
         m_services.messages.show(this, QStringLiteral("Twain Error"), message, MsgIcon::Critical);
         return std::nullopt;
     }
@@ -169,7 +169,7 @@ std::optional<scan::SheetReading> frmScanSheet::readPage(const scan::RgbImage& p
         ShowReady();
         if (scan::isMissingBox(e.text()))
             m_services.messages.show(this, QStringLiteral("Scan Error"),
-                                     errorMessage(e) + "\n" + QString::fromLatin1(scan::kMsgAbortingScan),
+                                     errorMessage(e) + QLatin1Char('\n') + QString::fromLatin1(scan::kMsgAbortingScan),
                                      MsgIcon::Critical);
         else
             m_services.messages.show(this, QStringLiteral("Scan Error"), errorMessage(e), MsgIcon::Critical);

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "../common/SampleClients.h"
 #include "GuiTestSupport.h"
+#include "SampleClients.h"
 #include "core/records/RecordFile.h"
 
 namespace olp::gui::test {
