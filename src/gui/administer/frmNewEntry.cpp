@@ -80,8 +80,7 @@ void frmNewEntry::LoadForm()
     buttonRow->addSpacing(40);
     buttonRow->addWidget(menuRow->addChoice(QStringLiteral("Cancel"), QString::fromLatin1(kCancelHelp)));
     buttonRow->addStretch(1);
-    for (int i = 0; i <= menuRow->lastIndex(); ++i)
-        menuRow->cmdMenuChoice(i)->setMinimumWidth(140);
+    menuRow->setMinimumButtonWidth(140);
     connect(menuRow, &MenuRow::chosen, this, [this](int index) {
         if (index == kSave)
             SaveResponses();

@@ -105,15 +105,21 @@ void FieldScreen::addField(QWidget* field, const QString& name, const QString& l
     m_help.push_back(help);
 }
 
-void FieldScreen::addButtons(const QString& okHelp, const QString& cancelHelp)
+QString FieldScreen::okHelp()
+{
+    return QStringLiteral("If information is correct press Enter or press Tab to change an entry.");
+}
+
+void FieldScreen::addButtons()
 {
     m_menu = new MenuRow(MsgPanel, this);
     m_menu->setSpaceActivates(true);
     m_menu->setArrowsMove(false);
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(16);
-    buttons->addWidget(m_menu->addChoice(QStringLiteral("Information OK"), okHelp));
-    buttons->addWidget(m_menu->addChoice(QStringLiteral("Cancel Input"), cancelHelp));
+    m_menu->addChoices(buttons, {{QStringLiteral("Information OK"), okHelp()},
+                                 {QStringLiteral("Cancel Input"),
+                                  QStringLiteral("Cancel information input and return to Main Menu.")}});
     m_frameLayout->addLayout(buttons);
     // Installed after the row's own filter, so it sees the focus leaving first.
     m_menu->cmdMenuChoice(0)->installEventFilter(this);

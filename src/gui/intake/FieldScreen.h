@@ -51,7 +51,9 @@ protected:
     void addField(QWidget* field, const QString& name, const QString& label, const QString& help,
                   Qt::Alignment labelAlignment = {});
     // The two buttons under the fields; the tab order runs through the fields to them.
-    void addButtons(const QString& okHelp, const QString& cancelHelp);
+    void addButtons();
+    // The help text of "Information OK".
+    static QString okHelp();
 
     // Runs each time the screen comes on view, after the frame is placed and the buttons
     // take their normal colours.

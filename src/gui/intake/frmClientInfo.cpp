@@ -44,8 +44,6 @@ const char* const kRefusals[frmClientInfo::FieldCount] = {
     "Press down arrow to select education level. Press Enter to continue.",
     "Press down arrow key to select marital status. Press Enter to continue."};
 
-const char* const kOkHelp = "If information is correct press Enter or press Tab to change an entry.";
-const char* const kCancelHelp = "Cancel information input and return to Main Menu.";
 const char* const kDeletedHelp =
     "Client name has been deleted. No further editing is permitted. Press Enter to continue.";
 const char* const kLimitHelp = "Exceeded limits of editing. No further editing is permitted. Press Enter to continue.";
@@ -165,7 +163,7 @@ void frmClientInfo::buildScreen()
                  Qt::AlignRight);
     fieldGrid()->setColumnStretch(1, 1);
 
-    addButtons(QString::fromLatin1(kOkHelp), QString::fromLatin1(kCancelHelp));
+    addButtons();
 }
 
 void frmClientInfo::RecordToScreen()
@@ -260,7 +258,7 @@ void frmClientInfo::okButtonLostFocus()
     else if (m_editCounter >= kEditLimit)
         statusLine()->setText(QString::fromLatin1(kLimitHelp));
     else
-        statusLine()->setText(QString::fromLatin1(kOkHelp));
+        statusLine()->setText(okHelp());
 }
 
 QString frmClientInfo::fieldValue(int index) const

@@ -36,9 +36,6 @@ const char* const kHelp[frmCourtHistory::FieldCount] = {
     "Enter number of drug arrests or N for not available, then press Enter.",
     "Type number of assault arrests or N for not available, then press Enter."};
 
-const char* const kOkHelp = "If information is correct press Enter or press Tab to change an entry.";
-const char* const kCancelHelp = "Cancel information input and return to Main Menu.";
-
 // The record's six court fields, in the screen's order.
 std::array<const FixedText<2>*, frmCourtHistory::FieldCount> courtFields(const ClientRecord& r)
 {
@@ -96,7 +93,7 @@ void frmCourtHistory::buildScreen()
         edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9Nn]*")), edit));
         addField(edit, QString::fromLatin1(kNames[i]), QString::fromLatin1(kLabels[i]), helpText(i));
     }
-    addButtons(QString::fromLatin1(kOkHelp), QString::fromLatin1(kCancelHelp));
+    addButtons();
 
     // Closes at once, saving nothing and leaving the continue flag as the caller set it.
     auto* quit = new QShortcut(QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_F10), this);

@@ -1,5 +1,6 @@
 #include "gui/kit/MenuRow.h"
 
+#include <QBoxLayout>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -41,6 +42,30 @@ QFrame* MenuRow::addChoice(const QString& caption, const QString& helpText)
     m_choices.push_back({panel, button, helpText});
     paint(index, false);
     return panel;
+}
+
+void MenuRow::addChoices(QBoxLayout* layout, const std::vector<MenuChoice>& choices, int minimumWidth)
+{
+    for (const MenuChoice& choice : choices)
+        layout->addWidget(addChoice(choice.caption, choice.help));
+    if (minimumWidth > 0)
+        setMinimumButtonWidth(minimumWidth);
+}
+
+void MenuRow::setMinimumButtonWidth(int width)
+{
+    for (int i = 0; i < count(); ++i)
+        cmdMenuChoice(i)->setMinimumWidth(width);
+}
+
+void MenuRow::chainTabOrder(QWidget* before) const
+{
+    QWidget* previous = before;
+    for (int i = 0; i < count(); ++i) {
+        if (previous)
+            QWidget::setTabOrder(previous, cmdMenuChoice(i));
+        previous = cmdMenuChoice(i);
+    }
 }
 
 QPushButton* MenuRow::cmdMenuChoice(int index) const

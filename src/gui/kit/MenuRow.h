@@ -6,6 +6,7 @@
 #include <QString>
 #include <vector>
 
+class QBoxLayout;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -16,6 +17,13 @@ namespace olp::gui {
 // The panel colours of the menu rows and of focused lists and option groups.
 inline const QColor kHighlightColor{0, 255, 255}; // cyan: the control has the focus
 inline const QColor kPlainColor{0, 0, 255};       // blue: it has not
+
+// One menu choice: the button's caption and the help text the status line shows for it.
+struct MenuChoice
+{
+    QString caption;
+    QString help;
+};
 
 // A row of menu buttons (`cmdMenuChoice`, indexed from 0), each on a coloured panel
 // (`sspMenuChoice`, same index), with an optional status line for the help texts.
@@ -37,6 +45,13 @@ public:
     // panel; the panel's layout is a QHBoxLayout holding the button, so a screen may add
     // a text beside it. The screen places the panel in its own layout.
     QFrame* addChoice(const QString& caption, const QString& helpText);
+    // Builds the choices in order and places their panels in `layout`, each button at
+    // least `minimumWidth` wide.
+    void addChoices(QBoxLayout* layout, const std::vector<MenuChoice>& choices, int minimumWidth = 0);
+    // Every button at least this wide.
+    void setMinimumButtonWidth(int width);
+    // Chains the buttons in tab order by index, after `before` when one is given.
+    void chainTabOrder(QWidget* before = nullptr) const;
 
     int count() const { return static_cast<int>(m_choices.size()); }
     int lastIndex() const { return count() - 1; }

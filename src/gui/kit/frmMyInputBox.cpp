@@ -29,8 +29,8 @@ frmMyInputBox::frmMyInputBox(AppServices& services, QWidget* parent) : QDialog(p
 
     m_row = new MenuRow(nullptr, this);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(m_row->addChoice(QStringLiteral("Information OK"), QString()));
-    buttons->addWidget(m_row->addChoice(QStringLiteral("Cancel Input"), QString()));
+    m_row->addChoices(buttons,
+                      {{QStringLiteral("Information OK"), QString()}, {QStringLiteral("Cancel Input"), QString()}});
     connect(m_row, &MenuRow::chosen, this, [this](int index) {
         if (index == 0)
             informationOk();
@@ -44,8 +44,7 @@ frmMyInputBox::frmMyInputBox(AppServices& services, QWidget* parent) : QDialog(p
     layout->addWidget(m_lblHelpMsg);
     layout->addWidget(m_txtInput);
     layout->addLayout(buttons);
-    setTabOrder(m_txtInput, m_row->cmdMenuChoice(0));
-    setTabOrder(m_row->cmdMenuChoice(0), m_row->cmdMenuChoice(1));
+    m_row->chainTabOrder(m_txtInput);
 }
 
 void frmMyInputBox::setInputLength(int length)

@@ -2,7 +2,6 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "core/Error.h"
 #include "core/testdef/QuestionBank.h"
@@ -13,46 +12,33 @@
 
 namespace olp::gui {
 
-frmSelectLanguage::frmSelectLanguage(AppServices& services, QWidget* parent) : QDialog(parent), m_services(services)
+frmSelectLanguage::frmSelectLanguage(AppServices& services, QWidget* parent)
+    : MenuDialog(QStringLiteral("frmSelectLanguage"), QStringLiteral("Select Presentation Language"),
+                 QStringLiteral("Select Language to Present"), QStringLiteral("fraSelectLanguage"), parent),
+      m_services(services)
 {
-    setObjectName(QStringLiteral("frmSelectLanguage"));
-    setWindowTitle(QStringLiteral("Select Presentation Language"));
-    m_status = makeStatusLine(this);
-
-    m_frame = new CaptionPanel(QStringLiteral("Select Language to Present"), this);
-    m_frame->setObjectName(QStringLiteral("fraSelectLanguage"));
-    m_row = new MenuRow(m_status, this);
-    m_row->setSpaceActivates(true);
-    for (int i = 0; i < kLanguageButtons; ++i) {
-        m_frame->contentLayout()->addWidget(m_row->addChoice(QString(), QString()));
-        m_row->sspMenuChoice(i)->hide();
-    }
-    m_frame->contentLayout()->addWidget(
-        m_row->addChoice(QStringLiteral("Cancel Presentation"), QStringLiteral("Cancel presentation")));
+    MenuRow* row = menuRow();
+    row->setSpaceActivates(true);
+    // The language buttons get their captions once the bank's languages are read.
+    panel()->addChoices(std::vector<MenuChoice>(kLanguageButtons));
+    for (int i = 0; i < kLanguageButtons; ++i)
+        row->sspMenuChoice(i)->hide();
+    panel()->addChoices({{QStringLiteral("Cancel Presentation"), QStringLiteral("Cancel presentation")}});
     QFont large = font();
     large.setPointSize(large.pointSize() * 3 / 2);
-    for (int i = 0; i <= m_row->lastIndex(); ++i) {
-        m_row->cmdMenuChoice(i)->setFont(large);
-        m_row->cmdMenuChoice(i)->setMinimumSize(320, 44);
+    for (int i = 0; i <= row->lastIndex(); ++i) {
+        row->cmdMenuChoice(i)->setFont(large);
+        row->cmdMenuChoice(i)->setMinimumSize(320, 44);
     }
-    connect(m_row, &MenuRow::chosen, this, &frmSelectLanguage::choose);
-    connect(m_row, &MenuRow::highlightChanged, this, [this](int i) { m_frame->setHighlighted(i >= 0); });
-    for (int i = 0; i < m_row->lastIndex(); ++i)
-        setTabOrder(m_row->cmdMenuChoice(i), m_row->cmdMenuChoice(i + 1));
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(16, 16, 16, 8);
-    layout->addWidget(m_frame, 0, Qt::AlignHCenter);
-    layout->addSpacing(12);
-    layout->addWidget(m_status);
-    m_status->setMinimumWidth(420);
+    setStatusWidth(420);
 }
 
 frmSelectLanguage::~frmSelectLanguage()
 {
     // A button losing the focus as it is destroyed must not repaint panels already gone.
-    for (int i = 0; i <= m_row->lastIndex(); ++i)
-        m_row->cmdMenuChoice(i)->removeEventFilter(m_row);
+    MenuRow* row = menuRow();
+    for (int i = 0; i <= row->lastIndex(); ++i)
+        row->cmdMenuChoice(i)->removeEventFilter(row);
 }
 
 int frmSelectLanguage::LanguageCount()
@@ -70,9 +56,9 @@ int frmSelectLanguage::LanguageCount()
         if (shown == kLanguageButtons)
             break;
         const QString caption = QString::fromStdString(language);
-        m_row->cmdMenuChoice(shown)->setText(caption);
-        m_row->setHelpText(shown, QStringLiteral("Present in ") + caption);
-        m_row->sspMenuChoice(shown)->show();
+        menuRow()->cmdMenuChoice(shown)->setText(caption);
+        menuRow()->setHelpText(shown, QStringLiteral("Present in ") + caption);
+        menuRow()->sspMenuChoice(shown)->show();
         ++shown;
     }
     return shown;
@@ -87,17 +73,19 @@ void frmSelectLanguage::showEvent(QShowEvent* event)
             this, [this] { choose(kCancel); }, Qt::QueuedConnection);
         return;
     }
-    QDialog::showEvent(event);
-    adjustSize();
-    CenterForm(this);
-    m_row->setFocusTo(m_row->sspMenuChoice(0)->isHidden() ? kCancel : 0);
+    MenuDialog::showEvent(event);
+}
+
+int frmSelectLanguage::initialChoice() const
+{
+    return menuRow()->sspMenuChoice(0)->isHidden() ? kCancel : 0;
 }
 
 void frmSelectLanguage::choose(int index)
 {
     auto& session = m_services.session;
     if (index >= 0 && index < kLanguageButtons) {
-        session.flow.language = m_row->cmdMenuChoice(index)->text().toStdString();
+        session.flow.language = menuRow()->cmdMenuChoice(index)->text().toStdString();
         session.flow.continueFlag = true;
         accept();
         return;

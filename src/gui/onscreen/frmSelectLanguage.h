@@ -1,19 +1,15 @@
 #pragma once
 
-#include <QDialog>
-
-class QLabel;
+#include "gui/kit/MenuPanel.h"
 
 namespace olp::gui {
 
 class AppServices;
-class CaptionPanel;
-class MenuRow;
 
 // "Select Presentation Language": one button per language of the question bank (at
 // most three) and "Cancel Presentation". A language button sets the session's test
 // language and continues; cancelling drops the new client's record.
-class frmSelectLanguage : public QDialog
+class frmSelectLanguage : public MenuDialog
 {
     Q_OBJECT
 
@@ -21,7 +17,7 @@ public:
     static constexpr int kLanguageButtons = 3;
     static constexpr int kCancel = 3;
 
-    frmSelectLanguage(AppServices& services, QWidget* parent = nullptr);
+    explicit frmSelectLanguage(AppServices& services, QWidget* parent = nullptr);
     ~frmSelectLanguage() override;
 
     // Reads the question bank's languages onto the buttons and returns how many there
@@ -33,14 +29,11 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void choose(int index) override;
+    int initialChoice() const override;
 
 private:
-    void choose(int index);
-
     AppServices& m_services;
-    MenuRow* m_row;
-    CaptionPanel* m_frame;
-    QLabel* m_status;
     bool m_counted = false;
 };
 

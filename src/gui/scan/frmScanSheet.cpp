@@ -3,7 +3,6 @@
 #include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "core/Error.h"
 #include "core/util/FileIO.h"
@@ -30,47 +29,21 @@ QString text(const std::string& value)
 
 } // namespace
 
-frmScanSheet::frmScanSheet(AppServices& services, QWidget* parent) : QDialog(parent), m_services(services)
+frmScanSheet::frmScanSheet(AppServices& services, QWidget* parent)
+    : MenuDialog(QStringLiteral("frmScanSheet"), kTitle, QStringLiteral("Read the Client's Answer Sheet"),
+                 QStringLiteral("fraScanSource"), parent),
+      m_services(services)
 {
-    setObjectName(QStringLiteral("frmScanSheet"));
-    setWindowTitle(kTitle);
-    m_status = makeStatusLine(this);
-
-    m_frame = new CaptionPanel(QStringLiteral("Read the Client's Answer Sheet"), this);
-    m_frame->setObjectName(QStringLiteral("fraScanSource"));
-    m_row = new MenuRow(m_status, this);
-    m_frame->contentLayout()->addWidget(m_row->addChoice(
-        QStringLiteral("Scan with Scanner"),
-        QStringLiteral("Scan the completed answer sheet now: colour, 100 dpi, the whole legal-size page.")));
-    m_frame->contentLayout()->addWidget(m_row->addChoice(
-        QStringLiteral("Read Image File"),
-        QStringLiteral("Read a completed answer sheet scanned before: a PNG, JPEG, TIFF or BMP image file.")));
-    m_frame->contentLayout()->addWidget(
-        m_row->addChoice(QStringLiteral("Print Blank Answer Sheet"),
-                         QStringLiteral("Print a blank answer sheet on legal paper, in colour, at actual size.")));
-    m_frame->contentLayout()->addWidget(
-        m_row->addChoice(QStringLiteral("Cancel"), QStringLiteral("Do not scan. Return to the Main Menu.")));
-    for (int i = 0; i <= m_row->lastIndex(); ++i)
-        m_row->cmdMenuChoice(i)->setMinimumWidth(300);
-    for (int i = 0; i < m_row->lastIndex(); ++i)
-        setTabOrder(m_row->cmdMenuChoice(i), m_row->cmdMenuChoice(i + 1));
-    connect(m_row, &MenuRow::chosen, this, &frmScanSheet::choose);
-    connect(m_row, &MenuRow::highlightChanged, this, [this](int i) { m_frame->setHighlighted(i >= 0); });
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(16, 16, 16, 8);
-    layout->addWidget(m_frame, 0, Qt::AlignHCenter);
-    layout->addSpacing(12);
-    layout->addWidget(m_status);
-    m_status->setMinimumWidth(488);
-}
-
-void frmScanSheet::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    adjustSize();
-    CenterForm(this);
-    m_row->setFocusTo(ScanWithScanner);
+    panel()->addChoices(
+        {{QStringLiteral("Scan with Scanner"),
+          QStringLiteral("Scan the completed answer sheet now: colour, 100 dpi, the whole legal-size page.")},
+         {QStringLiteral("Read Image File"),
+          QStringLiteral("Read a completed answer sheet scanned before: a PNG, JPEG, TIFF or BMP image file.")},
+         {QStringLiteral("Print Blank Answer Sheet"),
+          QStringLiteral("Print a blank answer sheet on legal paper, in colour, at actual size.")},
+         {QStringLiteral("Cancel"), QStringLiteral("Do not scan. Return to the Main Menu.")}},
+        300);
+    setStatusWidth(488);
 }
 
 void frmScanSheet::choose(int index)
@@ -251,7 +224,7 @@ void frmScanSheet::printBlankSheet()
     }
     if (!why.isEmpty())
         m_services.messages.show(this, QStringLiteral("Print Blank Answer Sheet"), why, MsgIcon::Critical);
-    m_row->setFocusTo(PrintBlankSheet);
+    menuRow()->setFocusTo(PrintBlankSheet);
 }
 
 void frmScanSheet::finish()

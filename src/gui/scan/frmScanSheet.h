@@ -1,25 +1,21 @@
 #pragma once
 
-#include <QDialog>
 #include <optional>
 #include <string>
 
 #include "core/records/ClientRecord.h"
 #include "core/scan/SheetReader.h"
-
-class QLabel;
+#include "gui/kit/MenuPanel.h"
 
 namespace olp::gui {
 
 class AppServices;
-class CaptionPanel;
-class MenuRow;
 
 // "Scan Answer Sheet": reads a client's completed answer sheet from the scanner or from
 // an image file, then hands the values to client information, court history and grid
 // entry for review. Also prints blank sheets. The outcome is the continue flag: true
 // when the client's answers were saved.
-class frmScanSheet : public QDialog
+class frmScanSheet : public MenuDialog
 {
     Q_OBJECT
 
@@ -32,16 +28,15 @@ public:
         CancelScan = 3
     };
 
-    frmScanSheet(AppServices& services, QWidget* parent = nullptr);
+    explicit frmScanSheet(AppServices& services, QWidget* parent = nullptr);
 
     // The close button and Escape cancel the scan.
     void reject() override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void choose(int index) override;
 
 private:
-    void choose(int index);
     // One scan, steps in order; a step that ends the scan returns nothing.
     void runScan(bool fromScanner);
     std::optional<scan::RgbImage> obtainPage(bool fromScanner, const QString& name);
@@ -51,9 +46,6 @@ private:
     void finish();
 
     AppServices& m_services;
-    MenuRow* m_row;
-    CaptionPanel* m_frame;
-    QLabel* m_status;
 };
 
 } // namespace olp::gui

@@ -45,8 +45,20 @@ frmMainMenu::frmMainMenu(AppServices& services, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmMainMenu"));
     setWindowTitle(QStringLiteral("OLP Pre-Post Inventory"));
+    buildMenuBar();
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+    m_status = makeStatusLine(central);
+    buildCommands(central);
+    buildClientList(central);
+    arrange(central);
+    setUpKeyboard();
+    resize(900, 640);
+}
 
-    // Menu bar: Exit and About act at once, Options holds the two ticked options.
+void frmMainMenu::buildMenuBar()
+{
+    // Exit and About act at once, Options holds the two ticked options.
     m_mnuExit = menuBar()->addAction(QStringLiteral("E&xit!"));
     auto* options = menuBar()->addMenu(QStringLiteral("&Options"));
     m_mnuNumLock = options->addAction(QStringLiteral("&Num Lock Always On"));
@@ -62,15 +74,14 @@ frmMainMenu::frmMainMenu(AppServices& services, QWidget* parent)
     m_mnuOptions = options;
     m_mnuOptions->installEventFilter(this);
     menuBar()->installEventFilter(this);
+}
 
-    auto* central = new QWidget(this);
-    setCentralWidget(central);
-    m_status = makeStatusLine(central);
-
-    // The command frame.
-    m_frMainMenu = new QFrame(central);
+void frmMainMenu::buildCommands(QWidget* central)
+{
+    auto* frame = new QFrame(central);
+    m_frMainMenu = frame;
     m_frMainMenu->setObjectName(QStringLiteral("frMainMenu"));
-    static_cast<QFrame*>(m_frMainMenu)->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    frame->setFrameStyle(QFrame::Panel | QFrame::Raised);
     // The flows hide the commands; the client list stays where it is meanwhile.
     QSizePolicy commandsPolicy = m_frMainMenu->sizePolicy();
     commandsPolicy.setRetainSizeWhenHidden(true);
@@ -79,21 +90,21 @@ frmMainMenu::frmMainMenu(AppServices& services, QWidget* parent)
     auto* commands = new QVBoxLayout(m_frMainMenu);
     commands->setContentsMargins(10, 10, 10, 10);
     commands->setSpacing(8);
-    commands->addWidget(
-        m_row->addChoice(QStringLiteral("Edit Current Client"), QStringLiteral("Edit client's information.")));
-    commands->addWidget(m_row->addChoice(
-        QStringLiteral("Add New Client"),
-        QStringLiteral("Enter a new client. Test client on computer or enter data from answer sheet.")));
-    commands->addWidget(m_row->addChoice(
-        QStringLiteral("Supervisor Options"),
-        QStringLiteral("Print client report, verify data entry, delete client names or maintain pretest database.")));
-    commands->addWidget(m_row->addChoice(QStringLiteral("Switch to Posttest"), QString()));
-    commands->addWidget(m_row->addChoice(QStringLiteral("Exit Application"), QStringLiteral("Quit the program.")));
-    for (int i = 0; i <= m_row->lastIndex(); ++i)
-        m_row->cmdMenuChoice(i)->setMinimumWidth(230);
+    m_row->addChoices(
+        commands,
+        {{QStringLiteral("Edit Current Client"), QStringLiteral("Edit client's information.")},
+         {QStringLiteral("Add New Client"),
+          QStringLiteral("Enter a new client. Test client on computer or enter data from answer sheet.")},
+         {QStringLiteral("Supervisor Options"),
+          QStringLiteral("Print client report, verify data entry, delete client names or maintain pretest database.")},
+         {QStringLiteral("Switch to Posttest"), QString()},
+         {QStringLiteral("Exit Application"), QStringLiteral("Quit the program.")}},
+        230);
     connect(m_row, &MenuRow::chosen, this, &frmMainMenu::runCommand);
+}
 
-    // The client list.
+void frmMainMenu::buildClientList(QWidget* central)
+{
     m_fraClient = new CaptionPanel(QStringLiteral("Client List"), central);
     m_fraClient->setObjectName(QStringLiteral("fraClient"));
     m_list = new QListWidget(m_fraClient);
@@ -107,7 +118,10 @@ frmMainMenu::frmMainMenu(AppServices& services, QWidget* parent)
     m_fraClient->contentLayout()->addWidget(m_list);
     m_list->installEventFilter(this);
     connect(m_list, &QListWidget::itemSelectionChanged, this, &frmMainMenu::selectionChanged);
+}
 
+void frmMainMenu::arrange(QWidget* central)
+{
     auto* logo = new QLabel(central);
     logo->setObjectName(QStringLiteral("imgLogo"));
     logo->setPixmap(makerLogo(96));
@@ -141,19 +155,18 @@ frmMainMenu::frmMainMenu(AppServices& services, QWidget* parent)
     // The frames sit half of 1000 twips above the middle of the space over the status line.
     layout->addSpacing(1000 / 15);
     layout->addWidget(m_status);
+}
 
+void frmMainMenu::setUpKeyboard()
+{
     // The list comes first so that the keyboard starts there; the commands follow in index order.
-    setTabOrder(m_list, m_row->cmdMenuChoice(0));
-    for (int i = 0; i < m_row->lastIndex(); ++i)
-        setTabOrder(m_row->cmdMenuChoice(i), m_row->cmdMenuChoice(i + 1));
+    m_row->chainTabOrder(m_list);
     m_row->cmdMenuChoice(EditCurrentClient)->setEnabled(false);
 
     m_numLockTimer = new QTimer(this);
     m_numLockTimer->setInterval(1000);
     connect(m_numLockTimer, &QTimer::timeout, this, &frmMainMenu::keepNumLock);
     m_numLockTimer->start();
-
-    resize(900, 640);
 }
 
 frmMainMenu::~frmMainMenu() = default;

@@ -34,7 +34,7 @@ public:
         ExitApplication = 4
     };
 
-    frmMainMenu(AppServices& services, QWidget* parent = nullptr);
+    explicit frmMainMenu(AppServices& services, QWidget* parent = nullptr);
     ~frmMainMenu() override;
 
     // What the main menu does each time it becomes the active screen again: reset the
@@ -75,6 +75,13 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The constructor's steps, in order.
+    void buildMenuBar();
+    void buildCommands(QWidget* central);
+    void buildClientList(QWidget* central);
+    void arrange(QWidget* central);
+    void setUpKeyboard();
+
     void doEditCurrentClient();
     void doAddNewClient();
     void doSupervisorOptions();

@@ -2,13 +2,11 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "core/Error.h"
 #include "core/testdef/QuestionBank.h"
 #include "gui/kit/AppServices.h"
 #include "gui/kit/ErrorMessage.h"
-#include "gui/kit/MenuRow.h"
 #include "gui/kit/ScreenHelpers.h"
 #include "gui/kit/SecretCodeGate.h"
 #include "gui/shell/ScreenRegistry.h"
@@ -16,50 +14,21 @@
 namespace olp::gui {
 
 frmSelectEntryMethod::frmSelectEntryMethod(AppServices& services, QWidget* parent)
-    : QDialog(parent), m_services(services)
+    : MenuDialog(QStringLiteral("frmSelectEntryMethod"), QStringLiteral("Entry Method"),
+                 QStringLiteral("Select Client Data Entry Method"), QStringLiteral("fraEntryMethod"), parent),
+      m_services(services)
 {
-    setObjectName(QStringLiteral("frmSelectEntryMethod"));
-    setWindowTitle(QStringLiteral("Entry Method"));
-    m_status = makeStatusLine(this);
-
-    m_frame = new CaptionPanel(QStringLiteral("Select Client Data Entry Method"), this);
-    m_frame->setObjectName(QStringLiteral("fraEntryMethod"));
-    m_row = new MenuRow(m_status, this);
-    m_frame->contentLayout()->addWidget(m_row->addChoice(
-        QStringLiteral("Administer Test to Client"),
-        QStringLiteral("Onscreen Presentation. Enter client information then present the test on the computer.")));
-    m_frame->contentLayout()->addWidget(m_row->addChoice(
-        QStringLiteral("Enter Test Data from Answer Sheet"),
-        QStringLiteral("Paper-Pencil Presentation. Manually enter test information from completed answer sheet.")));
-    m_frame->contentLayout()->addWidget(
-        m_row->addChoice(QStringLiteral("Scan Answer Sheet"),
-                         QStringLiteral("Optical Scanner Presentation. Scan completed answer sheet.")));
-    m_frame->contentLayout()->addWidget(
-        m_row->addChoice(QStringLiteral("Cancel New Client Entry"),
-                         QStringLiteral("Cancel. Do not enter a new client. Return to Main Menu.")));
-    for (int i = 0; i <= m_row->lastIndex(); ++i)
-        m_row->cmdMenuChoice(i)->setMinimumWidth(300);
-    connect(m_row, &MenuRow::chosen, this, &frmSelectEntryMethod::choose);
-    connect(m_row, &MenuRow::highlightChanged, this, [this](int i) { m_frame->setHighlighted(i >= 0); });
-    for (int i = 0; i < m_row->lastIndex(); ++i)
-        setTabOrder(m_row->cmdMenuChoice(i), m_row->cmdMenuChoice(i + 1));
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(16, 16, 16, 8);
-    layout->addWidget(m_frame, 0, Qt::AlignHCenter);
-    layout->addSpacing(12);
-    layout->addWidget(m_status);
-    // Widened through the status line rather than the window, so that the window's
-    // height is worked out for the width it gets and no empty space opens in the frame.
-    m_status->setMinimumWidth(488);
-}
-
-void frmSelectEntryMethod::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    adjustSize();
-    CenterForm(this);
-    m_row->setFocusTo(AdministerTest);
+    panel()->addChoices(
+        {{QStringLiteral("Administer Test to Client"),
+          QStringLiteral("Onscreen Presentation. Enter client information then present the test on the computer.")},
+         {QStringLiteral("Enter Test Data from Answer Sheet"),
+          QStringLiteral("Paper-Pencil Presentation. Manually enter test information from completed answer sheet.")},
+         {QStringLiteral("Scan Answer Sheet"),
+          QStringLiteral("Optical Scanner Presentation. Scan completed answer sheet.")},
+         {QStringLiteral("Cancel New Client Entry"),
+          QStringLiteral("Cancel. Do not enter a new client. Return to Main Menu.")}},
+        300);
+    setStatusWidth(488);
 }
 
 void frmSelectEntryMethod::choose(int index)
@@ -85,7 +54,7 @@ bool frmSelectEntryMethod::screensAvailable(int index, const std::vector<ScreenI
 {
     for (ScreenId id : screens) {
         if (!m_services.opener().isAvailable(id)) {
-            const QString caption = m_row->cmdMenuChoice(index)->text();
+            const QString caption = menuRow()->cmdMenuChoice(index)->text();
             m_services.messages.show(
                 this, caption,
                 QStringLiteral("%1 is not available yet in this version of the program: the %2 screen is "
@@ -119,7 +88,7 @@ void frmSelectEntryMethod::administerTest()
     if (!screensAvailable(AdministerTest, needed))
         return;
 
-    m_frame->hide();
+    panel()->hide();
     if (!open(ScreenId::ClientInfo))
         return finish();
     session.flow.continueFlag = false;
@@ -132,12 +101,12 @@ void frmSelectEntryMethod::administerTest()
         if (!open(ScreenId::SelectLanguage))
             return finish();
     }
-    m_status->setText(QStringLiteral("When ready press Enter to continue."));
+    MsgPanel()->setText(QStringLiteral("When ready press Enter to continue."));
     m_services.messages.show(this, QStringLiteral("On Screen Presentation"),
                              QStringLiteral("The test will begin as soon as you press Enter."), MsgIcon::Information);
     if (open(ScreenId::PresentQA)) {
         // The client is done; staff take the program back before anything else can run.
-        m_status->setText(QStringLiteral("Enter secret code to continue."));
+        MsgPanel()->setText(QStringLiteral("Enter secret code to continue."));
         while (!secretCodeGate(m_services, this)) {
         }
     }
@@ -149,7 +118,7 @@ void frmSelectEntryMethod::enterFromAnswerSheet()
     if (!screensAvailable(AnswerSheet, {ScreenId::ClientInfo, ScreenId::CourtHistory, ScreenId::NewEntry}))
         return;
     auto& session = m_services.session;
-    m_frame->hide();
+    panel()->hide();
     if (open(ScreenId::ClientInfo)) {
         session.flow.continueFlag = false;
         if (open(ScreenId::CourtHistory)) {
@@ -165,7 +134,7 @@ void frmSelectEntryMethod::scanAnswerSheet()
     if (!screensAvailable(ScanSheet, {ScreenId::ScanSheet}))
         return;
     m_services.session.records.ScanEditMode = false;
-    m_frame->hide();
+    panel()->hide();
     open(ScreenId::ScanSheet);
     finish();
 }

@@ -1,20 +1,17 @@
 #pragma once
 
-#include <QDialog>
 #include <vector>
 
-class QLabel;
+#include "gui/kit/MenuPanel.h"
 
 namespace olp::gui {
 
 class AppServices;
-class CaptionPanel;
-class MenuRow;
 enum class ScreenId;
 
 // "Entry Method": how a new client's answers are taken (on screen, from an answer
 // sheet by hand, or by the scanner). Runs the rest of the intake and the test.
-class frmSelectEntryMethod : public QDialog
+class frmSelectEntryMethod : public MenuDialog
 {
     Q_OBJECT
 
@@ -27,21 +24,18 @@ public:
         CancelEntry = 3
     };
 
-    frmSelectEntryMethod(AppServices& services, QWidget* parent = nullptr);
+    explicit frmSelectEntryMethod(AppServices& services, QWidget* parent = nullptr);
 
-    MenuRow* menuRow() const { return m_row; }
-    CaptionPanel* fraEntryMethod() const { return m_frame; }
-    QLabel* MsgPanel() const { return m_status; }
+    CaptionPanel* fraEntryMethod() const { return panel(); }
 
     // The close button, and Escape where no menu button has the focus (the buttons
     // discard it), act as "Cancel New Client Entry".
     void reject() override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void choose(int index) override;
 
 private:
-    void choose(int index);
     void administerTest();
     void enterFromAnswerSheet();
     void scanAnswerSheet();
@@ -52,9 +46,6 @@ private:
     void finish();
 
     AppServices& m_services;
-    MenuRow* m_row;
-    CaptionPanel* m_frame;
-    QLabel* m_status;
 };
 
 } // namespace olp::gui

@@ -14,7 +14,7 @@
 #include "core/scoring/ScaleScoring.h"
 #include "gui/kit/AppServices.h"
 #include "gui/kit/ErrorMessage.h"
-#include "gui/kit/MenuRow.h"
+#include "gui/kit/MenuPanel.h"
 #include "gui/kit/ScreenHelpers.h"
 
 namespace olp::gui {
@@ -36,16 +36,14 @@ frmTypeTest::frmTypeTest(AppServices& services, QWidget* parent) : QDialog(paren
     setWindowTitle(QStringLiteral("Type of Test"));
     m_status = makeStatusLine(this);
 
-    m_fraType = new CaptionPanel(QStringLiteral("Select Type of Test"), this);
+    m_fraType = new MenuPanel(QStringLiteral("Select Type of Test"), m_status, this);
     m_fraType->setObjectName(QStringLiteral("fraTypeTest"));
-    m_typeRow = new MenuRow(m_status, this);
-    for (const QString& caption : {QStringLiteral("Pre-Test"), QStringLiteral("Post-Test"), QStringLiteral("Cancel")}) {
-        QFrame* panel = m_typeRow->addChoice(caption, QString::fromLatin1(kTypeHelp));
-        m_fraType->contentLayout()->addWidget(panel);
-    }
+    const QString typeHelp = QString::fromLatin1(kTypeHelp);
+    m_fraType->addChoices({{QStringLiteral("Pre-Test"), typeHelp},
+                           {QStringLiteral("Post-Test"), typeHelp},
+                           {QStringLiteral("Cancel"), typeHelp}});
+    m_typeRow = m_fraType->row();
     connect(m_typeRow, &MenuRow::chosen, this, &frmTypeTest::chooseType);
-    // The frame is lit while one of its buttons has the focus.
-    connect(m_typeRow, &MenuRow::highlightChanged, this, [this](int i) { m_fraType->setHighlighted(i >= 0); });
 
     m_fraNames = new CaptionPanel(QStringLiteral("Select Client from Pretest Database"), this);
     m_fraNames->setObjectName(QStringLiteral("fraPretestNames"));
@@ -72,8 +70,8 @@ frmTypeTest::frmTypeTest(AppServices& services, QWidget* parent) : QDialog(paren
     m_fraNames->contentLayout()->addWidget(m_names);
     m_nameRow = new MenuRow(m_status, this);
     auto* nameButtons = new QHBoxLayout;
-    nameButtons->addWidget(m_nameRow->addChoice(QStringLiteral("OK"), QString::fromLatin1(kOkHelp)));
-    nameButtons->addWidget(m_nameRow->addChoice(QStringLiteral("Cancel"), QString::fromLatin1(kTypeHelp)));
+    m_nameRow->addChoices(nameButtons,
+                          {{QStringLiteral("OK"), QString::fromLatin1(kOkHelp)}, {QStringLiteral("Cancel"), typeHelp}});
     m_fraNames->contentLayout()->addLayout(nameButtons);
     connect(m_nameRow, &MenuRow::chosen, this, &frmTypeTest::chooseName);
     m_fraNames->hide();
@@ -89,10 +87,7 @@ frmTypeTest::frmTypeTest(AppServices& services, QWidget* parent) : QDialog(paren
     // height is worked out for the width it gets and no empty space opens in the frame.
     m_status->setMinimumWidth(488);
 
-    setTabOrder(m_typeRow->cmdMenuChoice(0), m_typeRow->cmdMenuChoice(1));
-    setTabOrder(m_typeRow->cmdMenuChoice(1), m_typeRow->cmdMenuChoice(2));
-    setTabOrder(m_names, m_nameRow->cmdMenuChoice(0));
-    setTabOrder(m_nameRow->cmdMenuChoice(0), m_nameRow->cmdMenuChoice(1));
+    m_nameRow->chainTabOrder(m_names);
 
     if (m_services.session.flow.nameListOnly) {
         setWindowTitle(QStringLiteral("Select Pretest Name"));

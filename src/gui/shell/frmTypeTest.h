@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include "gui/kit/MenuPanel.h"
+
 class QLabel;
 class QListWidget;
 
@@ -66,7 +68,7 @@ private:
     AppServices& m_services;
     MenuRow* m_typeRow;
     MenuRow* m_nameRow;
-    CaptionPanel* m_fraType;
+    MenuPanel* m_fraType;
     CaptionPanel* m_fraNames;
     QListWidget* m_names;
     QLabel* m_status;

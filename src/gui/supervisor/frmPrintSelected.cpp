@@ -71,8 +71,7 @@ frmPrintSelected::frmPrintSelected(AppServices& services, QWidget* parent) : QDi
         m_row->addChoice(QStringLiteral("Return to Main Menu"), QStringLiteral("Cancel selections and printing."));
     QFrame* pdf = m_row->addChoice(QStringLiteral("Save Selected as PDF"),
                                    QStringLiteral("Save the selected client reports in one PDF file."));
-    for (int i = 0; i <= m_row->lastIndex(); ++i)
-        m_row->cmdMenuChoice(i)->setMinimumWidth(200);
+    m_row->setMinimumButtonWidth(200);
     connect(m_row, &MenuRow::chosen, this, &frmPrintSelected::choose);
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(print);

@@ -121,13 +121,12 @@ frmSupervisorOptions::frmSupervisorOptions(AppServices& services, QWidget* paren
     m_row->setSpaceActivates(true);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(
-        m_row->addChoice(QStringLiteral("Execute Selection"), QStringLiteral("Perform the selected operation.")));
-    buttons->addWidget(m_row->addChoice(QStringLiteral("Go to Main Menu"),
-                                        QStringLiteral("Close the Utilities window returning to the Main Menu.")));
+    m_row->addChoices(
+        buttons,
+        {{QStringLiteral("Execute Selection"), QStringLiteral("Perform the selected operation.")},
+         {QStringLiteral("Go to Main Menu"), QStringLiteral("Close the Utilities window returning to the Main Menu.")}},
+        200);
     buttons->addStretch();
-    for (int i = 0; i <= m_row->lastIndex(); ++i)
-        m_row->cmdMenuChoice(i)->setMinimumWidth(200);
     connect(m_row, &MenuRow::chosen, this, &frmSupervisorOptions::choose);
 
     auto* layout = new QVBoxLayout(this);
@@ -138,13 +137,11 @@ frmSupervisorOptions::frmSupervisorOptions(AppServices& services, QWidget* paren
     layout->addSpacing(8);
     layout->addWidget(m_status);
 
-    QList<QWidget*> chain{m_tabs->tabBar(), m_chkPostReport, m_chkSumPage, m_chkComparison};
+    std::vector<QWidget*> chain{m_tabs->tabBar(), m_chkPostReport, m_chkSumPage, m_chkComparison};
     for (QAbstractButton* choice : m_printChoices->buttons())
-        chain.append(choice);
-    chain.append(m_row->cmdMenuChoice(ExecuteSelection));
-    chain.append(m_row->cmdMenuChoice(GoToMainMenu));
-    for (int i = 0; i + 1 < chain.size(); ++i)
-        setTabOrder(chain[i], chain[i + 1]);
+        chain.push_back(choice);
+    setTabOrderChain(chain);
+    m_row->chainTabOrder(chain.back());
 
     // The states a freshly opened screen starts in.
     const bool posttest = m_services.session.flow.mode == Mode::Posttest;
