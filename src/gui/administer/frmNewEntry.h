@@ -25,7 +25,7 @@ class frmNewEntry : public QDialog
     Q_OBJECT
 
 public:
-    frmNewEntry(AppServices& services, QWidget* parent = nullptr);
+    explicit frmNewEntry(AppServices& services, QWidget* parent = nullptr);
     ~frmNewEntry() override;
 
     // The grid that holds the entry cursor.

@@ -23,7 +23,7 @@ class frmVerify : public QDialog
     Q_OBJECT
 
 public:
-    frmVerify(AppServices& services, QWidget* parent = nullptr);
+    explicit frmVerify(AppServices& services, QWidget* parent = nullptr);
 
     bool correcting() const { return m_correcting; }
     // Index into the visit list, from 1.

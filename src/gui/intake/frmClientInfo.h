@@ -38,7 +38,7 @@ public:
     };
     static constexpr int kEditLimit = 3;
 
-    frmClientInfo(AppServices& services, QWidget* parent = nullptr);
+    explicit frmClientInfo(AppServices& services, QWidget* parent = nullptr);
 
     int editCounter() const { return m_editCounter; }
     bool nameDeleted() const { return m_nameDeleted; }

@@ -31,7 +31,7 @@ public:
         FieldCount
     };
 
-    frmCourtHistory(AppServices& services, QWidget* parent = nullptr);
+    explicit frmCourtHistory(AppServices& services, QWidget* parent = nullptr);
 
     // Every field of this screen is a line edit.
     QLineEdit* field(int index) const { return static_cast<QLineEdit*>(FieldScreen::field(index)); }

@@ -19,7 +19,7 @@ class frmMyInputBox : public QDialog
     Q_OBJECT
 
 public:
-    frmMyInputBox(AppServices& services, QWidget* parent = nullptr);
+    explicit frmMyInputBox(AppServices& services, QWidget* parent = nullptr);
 
     void setInputLength(int length);
     int InputLength() const;

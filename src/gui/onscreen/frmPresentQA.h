@@ -34,7 +34,7 @@ class frmPresentQA : public QDialog
     Q_OBJECT
 
 public:
-    frmPresentQA(AppServices& services, QWidget* parent = nullptr);
+    explicit frmPresentQA(AppServices& services, QWidget* parent = nullptr);
     ~frmPresentQA() override;
 
     // The language table presented; taken from the session, changeable until shown.

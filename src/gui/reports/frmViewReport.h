@@ -17,7 +17,7 @@ class frmViewReport : public QDialog
     Q_OBJECT
 
 public:
-    frmViewReport(AppServices& services, QWidget* parent = nullptr);
+    explicit frmViewReport(AppServices& services, QWidget* parent = nullptr);
 
     QPlainTextEdit* Text1() const { return m_text; }
     QPushButton* cmdPrintReport() const { return m_print; }

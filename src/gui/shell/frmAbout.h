@@ -29,7 +29,7 @@ class frmAbout : public QDialog
 public:
     static constexpr int kClosingSteps = 7;
 
-    frmAbout(AppServices& services, QWidget* parent = nullptr);
+    explicit frmAbout(AppServices& services, QWidget* parent = nullptr);
 
     void setSplash(bool on);
     bool Splash() const { return m_splash; }

@@ -33,7 +33,7 @@ public:
         CancelName = 1
     };
 
-    frmTypeTest(AppServices& services, QWidget* parent = nullptr);
+    explicit frmTypeTest(AppServices& services, QWidget* parent = nullptr);
 
     MenuRow* typeRow() const { return m_typeRow; }
     MenuRow* nameRow() const { return m_nameRow; }

@@ -21,7 +21,7 @@ class frmMaintain : public QDialog
     Q_OBJECT
 
 public:
-    frmMaintain(AppServices& services, QWidget* parent = nullptr);
+    explicit frmMaintain(AppServices& services, QWidget* parent = nullptr);
 
     // Refills the list (and the entries behind it) from the pretest database.
     void RefreshNameDisplay();

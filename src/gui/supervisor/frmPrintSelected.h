@@ -28,7 +28,7 @@ public:
         SaveSelectedPdf = 3
     };
 
-    frmPrintSelected(AppServices& services, QWidget* parent = nullptr);
+    explicit frmPrintSelected(AppServices& services, QWidget* parent = nullptr);
 
 protected:
     void showEvent(QShowEvent* event) override;

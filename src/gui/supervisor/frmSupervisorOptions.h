@@ -51,7 +51,7 @@ public:
         GoToMainMenu = 1
     };
 
-    frmSupervisorOptions(AppServices& services, QWidget* parent = nullptr);
+    explicit frmSupervisorOptions(AppServices& services, QWidget* parent = nullptr);
 
     ReportOptions reportOptions() const;
 
