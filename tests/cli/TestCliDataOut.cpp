@@ -5,7 +5,7 @@
 
 #include "CliRunner.h"
 
-#include "../core/TempFolder.h"
+#include "TempFolder.h"
 #include "core/records/PretestDatabase.h"
 #include "core/records/RecordFile.h"
 

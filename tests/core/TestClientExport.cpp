@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "../common/SampleClients.h"
 #include "ReportFixture.h"
+#include "SampleClients.h"
 #include "core/Error.h"
 #include "core/app/ProgramFolder.h"
 #include "core/app/Session.h"
