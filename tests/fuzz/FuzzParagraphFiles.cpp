@@ -6,6 +6,7 @@
 #include "core/app/ProgramFolder.h"
 #include "core/app/Session.h"
 #include "core/records/RecordFile.h"
+#include "core/reports/ParagraphFiles.h"
 #include "core/reports/ReportDriver.h"
 #include "core/reports/TestReport.h"
 #include "core/util/FileIO.h"

@@ -1,7 +1,5 @@
 #include "core/app/Settings.h"
 
-#include <sstream>
-
 #include "core/Error.h"
 #include "core/util/FileIO.h"
 #include "core/util/Text.h"
@@ -47,17 +45,9 @@ bool keyMatches(const std::string& line, const std::string& key, std::string* va
 std::vector<std::string> Settings::lines() const
 {
     const auto bytes = readFileBytes(m_path);
-    std::vector<std::string> result;
     if (!bytes)
-        return result;
-    std::istringstream in(*bytes);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        result.push_back(line);
-    }
-    return result;
+        return {};
+    return splitLines(*bytes);
 }
 
 std::optional<std::string> Settings::read(const std::string& section, const std::string& key) const

@@ -137,9 +137,9 @@ std::string answerRow(const std::string& responses, int first)
         if (item <= kItemCount) {
             const auto position = static_cast<std::size_t>(item);
             const char c = position <= responses.size() ? responses[position - 1] : ' ';
-            if (item <= 88)
+            if (item <= TestSpec::lastItemOfSection(1))
                 row += c == '1' ? 'T' : c == '2' ? 'F' : '0';
-            else if (item >= 122 && item <= 131)
+            else if (item >= TestSpec::firstItemOfSection(3) && item <= TestSpec::lastItemOfSection(3))
                 row += c == '1' ? 'Y' : c == '2' ? 'N' : '0';
             else
                 row += c;

@@ -5,6 +5,8 @@
 
 #include "core/Error.h"
 #include "core/app/Maker.h"
+#include "core/reports/ParagraphFiles.h"
+#include "core/testdef/TestDefinition.h"
 #include "core/util/FileIO.h"
 #include "core/util/Text.h"
 
@@ -17,10 +19,11 @@ const std::string kDottedBar = "-...............-...........-.......-...-";
 const std::string kRuleBar = "+---------------+-----------+-------+---+";
 const std::string kBlankBar = "-               -           -       -   -";
 
-constexpr int kFirstTreatmentItem = 122;
-constexpr int kLastTreatmentItem = 131;
-constexpr int kFirstInterviewItem = 132;
-constexpr int kLastInterviewItem = 147;
+// The treatment items are section 3, the structured interview section 4.
+constexpr int kFirstTreatmentItem = TestSpec::firstItemOfSection(3);
+constexpr int kLastTreatmentItem = TestSpec::lastItemOfSection(3);
+constexpr int kFirstInterviewItem = TestSpec::firstItemOfSection(4);
+constexpr int kLastInterviewItem = TestSpec::lastItemOfSection(4);
 
 struct SignificantGroup
 {
@@ -50,96 +53,6 @@ std::string rightAligned(int value, std::size_t width)
 }
 
 } // namespace
-
-namespace {
-
-// One line after another of a text file's bytes (CR LF or LF ends), as views into them.
-class LineScanner
-{
-public:
-    explicit LineScanner(std::string_view bytes) : m_bytes(bytes) {}
-    bool next(std::string_view& line)
-    {
-        if (m_pos >= m_bytes.size())
-            return false;
-        std::size_t end = m_bytes.find('\n', m_pos);
-        if (end == std::string_view::npos)
-            end = m_bytes.size();
-        line = m_bytes.substr(m_pos, end - m_pos);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        m_pos = end + 1;
-        ++m_number;
-        return true;
-    }
-    int number() const { return m_number; }
-
-private:
-    std::string_view m_bytes;
-    std::size_t m_pos = 0;
-    int m_number = 0;
-};
-
-void checkLineLength(std::string_view line, std::size_t room, const std::string& name, const std::string& path,
-                     int lineNumber)
-{
-    if (line.size() > room)
-        throw Error("The report cannot be completed: line " + std::to_string(lineNumber) + " of " + name + " holds " +
-                        std::to_string(line.size()) + " characters, more than the " + std::to_string(room) +
-                        " a report line has room for. Shorten it and produce the report again.",
-                    path + ", line " + std::to_string(lineNumber));
-}
-
-} // namespace
-
-std::vector<std::string> ReadParagraphSection(const std::string& folder, const std::string& name,
-                                              const std::string& marker)
-{
-    std::string path;
-    const auto bytes = readFileInFolder(folder, name, &path);
-    if (!bytes)
-        throw Error("The report cannot be completed: the scale paragraph file " + name +
-                        " is missing from the program folder. Copy it back and produce the report again.",
-                    joinPath(folder, name));
-    LineScanner scanner(*bytes);
-    std::string_view line;
-    while (scanner.next(line) && line != marker) {
-    }
-    if (line != marker)
-        throw Error("The report cannot be completed: the scale paragraph file " + name + " has no section \"" +
-                        printableText(marker) +
-                        "\". Each of the six risk range names must open a section that ends with END.",
-                    path);
-    std::vector<std::string> section;
-    while (scanner.next(line)) {
-        if (line == "END")
-            return section;
-        checkLineLength(line, kParagraphLineRoom, name, path, scanner.number());
-        section.emplace_back(line);
-    }
-    throw Error("The report cannot be completed: the section \"" + printableText(marker) +
-                    "\" of the scale paragraph file " + name + " does not end with a line END.",
-                path);
-}
-
-std::vector<std::string> ReadInvalidTestText(const std::string& folder)
-{
-    const std::string name = "OLPINVAL.TXT";
-    std::string path;
-    const auto bytes = readFileInFolder(folder, name, &path);
-    if (!bytes)
-        throw Error("The report cannot be completed: the file OLPINVAL.TXT, which explains an invalid test, is "
-                    "missing from the program folder. Copy it back and produce the report again.",
-                    joinPath(folder, name));
-    LineScanner scanner(*bytes);
-    std::vector<std::string> lines;
-    std::string_view line;
-    while (scanner.next(line) && line != "END") {
-        checkLineLength(line, kInvalidTextLineRoom, name, path, scanner.number());
-        lines.emplace_back(line);
-    }
-    return lines;
-}
 
 std::string ProfileBar(int percentile)
 {
@@ -760,7 +673,7 @@ void TestReport::ResponsesListing(ReportKind kind)
 
     auto itemChar = [&](int item) {
         const int a = answer(item);
-        if (item <= 88)
+        if (item <= TestSpec::lastItemOfSection(1))
             return a == 1 ? 'T' : a == 2 ? 'F' : '0';
         if (item >= kFirstTreatmentItem && item <= kLastTreatmentItem)
             return a == 1 ? 'Y' : a == 2 ? 'N' : '0';

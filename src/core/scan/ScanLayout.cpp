@@ -3,7 +3,6 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <cctype>
 #include <cmath>
-#include <sstream>
 
 #include "core/Error.h"
 #include "core/util/FileIO.h"
@@ -36,19 +35,6 @@ namespace {
 
 constexpr const char* kColumns[] = {"LocationName", "r", "theta", "x", "Y", "DimX", "DimY", "dx", "dy"};
 constexpr int kColumnCount = 9;
-
-std::vector<std::string> splitTabs(const std::string& line)
-{
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t tab = line.find('\t', start);
-        fields.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-        if (tab == std::string::npos)
-            return fields;
-        start = tab + 1;
-    }
-}
 
 double numberField(const std::string& text, const std::string& where, const char* column)
 {
@@ -85,14 +71,10 @@ std::vector<ScanItem> readScanItemSource(const std::string& path)
     const auto bytes = readFileBytes(path);
     if (!bytes)
         throw Error("The answer sheet layout " + path + " is missing.", path);
-    std::istringstream in(*bytes);
-    std::string line;
     int lineNumber = 0;
     std::vector<ScanItem> items;
-    while (std::getline(in, line)) {
+    for (const std::string& line : splitLines(*bytes)) {
         ++lineNumber;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
         const std::string where = path + ", line " + std::to_string(lineNumber);
         const auto fields = splitTabs(line);
         if (lineNumber == 1) {

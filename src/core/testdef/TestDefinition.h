@@ -20,17 +20,13 @@ using olp::kItemCount;
 
 constexpr int kSectionCount = 4;
 
-// bound[s-1] + 1 to bound[s] are the items of section s.
+// bound[s-1] + 1 to bound[s] are the items of section s. The one place the section
+// bounds are written: everything else asks firstItemOfSection and lastItemOfSection.
 constexpr Numbered<int, 0, kSectionCount> kSectionBounds = {0, 88, 121, 131, 147};
 
 // Number of answer choices per section 1-4: True/False, the four-step frequency scale,
 // Yes/No, four numbered answers; "section 0" (no item) has none.
 constexpr Numbered<int, 0, kSectionCount> kChoiceCounts = {0, 2, 4, 2, 4};
-
-// First items of sections 2 to 4; the presentation starts a section when it meets them.
-constexpr int kFirstItemOfSection2 = 89;
-constexpr int kFirstItemOfSection3 = 122;
-constexpr int kFirstItemOfSection4 = 132;
 
 // True when lo <= value <= hi.
 constexpr bool InRange(int value, int lo, int hi)

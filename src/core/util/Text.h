@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace olp {
 
@@ -24,6 +25,12 @@ std::string printableText(std::string_view text);
 // printableText on one line: each line break (with the blanks around it) and each tab
 // becomes one blank.
 std::string oneLine(std::string_view text);
+
+// The lines of a text, each without its line end (LF or CR LF); the line end of the
+// last line starts no empty line after it.
+std::vector<std::string> splitLines(std::string_view text);
+// The fields of a line between its tabs: one more than there are tabs.
+std::vector<std::string> splitTabs(std::string_view line);
 
 std::string trimmed(std::string_view text);
 std::string toUpper(std::string_view text);
