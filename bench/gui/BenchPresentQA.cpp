@@ -33,7 +33,7 @@ void runWholeTest(benchmark::State& state, bool realPlayer)
     test::writeRecordings(*home.session);
     test::RecordingSoundPlayer silent;
     QtSoundPlayer speaker;
-    home.services->soundPlayer = realPlayer ? static_cast<SoundPlayer*>(&speaker) : &silent;
+    home.services->setSoundPlayer(realPlayer ? static_cast<SoundPlayer&>(speaker) : silent);
     for (auto _ : state) {
         state.PauseTiming();
         home.session->records.LoadClientRecords();

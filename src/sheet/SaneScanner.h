@@ -4,47 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "core/Error.h"
-#include "core/scan/SheetImage.h"
+#include "sheet/Scanner.h"
 
 namespace olp::sheet {
-
-// Why a page could not be acquired: the imaging error table's number and text where one
-// fits, else the scanner library's status number and text.
-class AcquireError : public Error
-{
-public:
-    AcquireError(int number, std::string text, std::string advice = {})
-        : Error(text, "scanner", number), m_advice(std::move(advice))
-    {
-    }
-    // A sentence that says what to do, shown under the error; may be empty.
-    const std::string& advice() const { return m_advice; }
-
-private:
-    std::string m_advice;
-};
-
-// Numbers of the imaging error table used by acquisition.
-namespace AcquireErrors {
-constexpr int kInvalidWidthHeight = 20011;
-constexpr int kInvalidBitsPerPixel = 20027;
-constexpr int kSourceManagerNotFound = 20079;
-constexpr int kNotEnoughMemory = 20081;
-constexpr int kNoDataSource = 20082;
-constexpr int kCancelled = 20090;
-// The table's text for a number, empty when the table has none.
-std::string tableText(int number);
-} // namespace AcquireErrors
-
-struct ScannerDevice
-{
-    std::string name; // what the device is opened by, e.g. "pnm:0"
-    std::string vendor;
-    std::string model;
-
-    std::string label() const;
-};
 
 // The scanner library for the lifetime of the object: initialised on construction,
 // left on destruction, so every way out of a scan releases it.
@@ -84,15 +46,21 @@ public:
 
     // The value of a numeric option, or `missing` when the device has none.
     double numberOption(const std::string& name, double missing) const;
-    // The value of a text option, or empty.
-    std::string textOption(const std::string& name) const;
 
 private:
     void* m_handle = nullptr;
 };
 
-// The first scanner found, or the named one, set up and asked for one page at 100 dpi.
-// Throws AcquireError.
-scan::RgbImage acquireSheet(const std::string& deviceName, const std::function<bool()>& keepGoing = {});
+// The SANE library as a Scanner, initialised for the object's lifetime.
+class SaneScanner : public Scanner
+{
+public:
+    SaneScanner();
+    std::vector<ScannerDevice> devices() override;
+    scan::RgbImage acquirePage(const std::string& deviceName, const std::function<bool()>& keepGoing) override;
+
+private:
+    SaneSession m_session;
+};
 
 } // namespace olp::sheet

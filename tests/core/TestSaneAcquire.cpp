@@ -133,7 +133,8 @@ void acquireFromNoScanner()
 {
     useSaneBackends("# no backends\n");
     try {
-        sheet::acquireSheet("");
+        sheet::SaneScanner scanner;
+        sheet::acquireSheet(scanner, {});
     } catch (const sheet::AcquireError& e) {
         const bool right = e.number() == sheet::AcquireErrors::kNoDataSource && e.text() == "Twain no Data Source" &&
                            e.advice().find("No scanner was found") != std::string::npos;

@@ -15,7 +15,6 @@
 #include "gui/kit/MenuRow.h"
 #include "gui/kit/ScreenHelpers.h"
 #include "gui/kit/ScreenOpener.h"
-#include "gui/shell/ScreenRegistry.h"
 
 using namespace olp;
 using namespace olp::gui;
@@ -85,15 +84,6 @@ class TestFrmClientInfo : public QObject
 
 private slots:
     void initTestCase() { applyProgramLook(); }
-
-    void bothIntakeScreensOpenThroughTheOpener()
-    {
-        TestHome home;
-        ModalScreenOpener opener(*home.services);
-        registerScreens(opener);
-        QVERIFY(opener.isAvailable(ScreenId::ClientInfo));
-        QVERIFY(opener.isAvailable(ScreenId::CourtHistory));
-    }
 
     void newPretestClientIsPreparedButNotStored()
     {

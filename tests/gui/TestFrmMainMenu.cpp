@@ -331,16 +331,6 @@ private slots:
         QCOMPARE(during, before);
     }
 
-    void screensNotBuiltYetSaySo()
-    {
-        MenuFixture f({"Someone"});
-        f.home.opener->unavailable[ScreenId::SupervisorOptions] = true;
-        f.menu->runCommand(frmMainMenu::SupervisorOptions);
-        QVERIFY(f.home.opener->opened.empty());
-        QCOMPARE(f.home.messages.lastText(),
-                 QStringLiteral("Supervisor Options is not available yet in this version of the program."));
-    }
-
     void unexpectedErrorsEndTheCommandOnly_data()
     {
         QTest::addColumn<bool>("olpError");

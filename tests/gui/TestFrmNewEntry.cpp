@@ -679,8 +679,6 @@ void TestFrmNewEntry::openedThroughTheScreenRegistry()
     f.newClient();
     ModalScreenOpener opener(*f.home.services);
     registerScreens(opener);
-    QVERIFY(opener.isAvailable(ScreenId::NewEntry));
-    QVERIFY(opener.isAvailable(ScreenId::Verify));
     // Played while the screen runs modally: item 1 answered, then Tab to Save and Enter.
     QTimer::singleShot(0, [] {
         auto* form = qobject_cast<frmNewEntry*>(QApplication::activeModalWidget());

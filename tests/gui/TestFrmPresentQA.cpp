@@ -39,7 +39,7 @@ struct Fixture
             writeRecordings(*home.session);
         newClient(*home.session);
         home.session->flow.language = language;
-        home.services->soundPlayer = &player;
+        home.services->setSoundPlayer(player);
         rowsBefore = home.session->database.rowCount();
         countBefore = home.session->records.recordCount();
     }

@@ -10,10 +10,9 @@
 #include "GuiTestSupport.h"
 #include "SheetFiller.h"
 #include "gui/kit/ScreenHelpers.h"
-#include "gui/scan/SheetSource.h"
+#include "gui/kit/SheetSource.h"
 #include "gui/scan/frmScanSheet.h"
-#include "gui/shell/ScreenRegistry.h"
-#include "sheet/SaneScanner.h"
+#include "sheet/Scanner.h"
 
 using namespace olp;
 using namespace olp::gui;
@@ -78,7 +77,7 @@ struct ScanFixture
 {
     ScanFixture()
     {
-        home.services->sheetSource = &source;
+        home.services->setSheetSource(source);
         std::mt19937 rng(11);
         values = olp::test::randomValues(rng);
         const auto how = olp::test::realisticDegradation(rng);
@@ -154,11 +153,6 @@ private slots:
         QTRY_VERIFY(status->text().startsWith(QStringLiteral("Scan the completed answer sheet now")));
         QTest::keyClick(button(screen, 0), Qt::Key_Down);
         QVERIFY(status->text().startsWith(QStringLiteral("Read a completed answer sheet scanned before")));
-
-        // The entry method finds the screen registered.
-        ModalScreenOpener opener(*f.home.services);
-        registerScreens(opener);
-        QVERIFY(opener.isAvailable(ScreenId::ScanSheet));
     }
 
     void scannedValuesAreReviewedThenSaved()

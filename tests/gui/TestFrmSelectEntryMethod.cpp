@@ -168,20 +168,6 @@ private slots:
         QVERIFY(!screen.isVisible());
     }
 
-    void methodWithAMissingScreenSaysSoAndStays()
-    {
-        TestHome home;
-        home.opener->unavailable[ScreenId::NewEntry] = true;
-        frmSelectEntryMethod screen(*home.services);
-        screen.show();
-        screen.menuRow()->cmdMenuChoice(frmSelectEntryMethod::AnswerSheet)->click();
-        QVERIFY(home.opener->opened.empty());
-        QCOMPARE(home.messages.shown.size(), std::size_t(1));
-        QVERIFY(home.messages.lastText().startsWith(
-            QStringLiteral("Enter Test Data from Answer Sheet is not available yet")));
-        QVERIFY(screen.isVisible());
-    }
-
     void cancelNewClientEntry()
     {
         TestHome home;

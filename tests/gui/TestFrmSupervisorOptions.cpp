@@ -459,21 +459,14 @@ private slots:
         s.form.show();
         s.chkSumPage->click();
         s.choices[1]->click();
-        // The selection screen reads the options of the screen it was opened from.
-        QWidget child(&s.form);
-        const ReportOptions options = reportOptionsFor(&child, *home.session);
-        QVERIFY(options.sumPage && !options.postReport && !options.comparison);
+        // The selection screen gets the options of this screen through the flow state.
+        ReportOptions seen;
+        home.opener->handlers[ScreenId::PrintSelected] = [&seen](AppServices& a) {
+            seen = a.session.flow.reportOptions;
+        };
         QVERIFY(s.executeOn(0));
         QCOMPARE(home.opener->opened, std::vector<ScreenId>{ScreenId::PrintSelected});
-    }
-
-    void optionsWithoutTheScreenAreItsStartingStates()
-    {
-        SupervisorHome home;
-        QVERIFY(!reportOptionsFor(nullptr, *home.session).comparison);
-        switchToPosttest(*home.session);
-        const ReportOptions options = reportOptionsFor(nullptr, *home.session);
-        QVERIFY(options.comparison && !options.postReport && !options.sumPage);
+        QVERIFY(seen.sumPage && !seen.postReport && !seen.comparison);
     }
 
     void verifyRunsWithEditModeSet()

@@ -101,7 +101,7 @@ void TestFrmViewReport::printsOnePageForEachFormFeedAndKeepsTheFile()
     TestHome home;
     writeFile(home.path(QStringLiteral("REPORT.PRN")), kReport);
     PdfOutput output(home.path(QStringLiteral("printed.pdf")));
-    home.services->reportOutput = &output;
+    home.services->setReportOutput(output);
     frmViewReport screen(*home.services);
     screen.show();
     QTest::mouseClick(screen.cmdPrintReport(), Qt::LeftButton);
@@ -118,7 +118,7 @@ void TestFrmViewReport::savesAPdfOfTheSamePages()
     writeFile(home.path(QStringLiteral("REPORT.PRN")), kReport);
     PdfOutput output(home.path(QStringLiteral("printed.pdf")));
     output.savedFile = home.path(QStringLiteral("saved.pdf"));
-    home.services->reportOutput = &output;
+    home.services->setReportOutput(output);
     frmViewReport screen(*home.services);
     screen.show();
     QTest::keyClick(screen.cmdSavePdf(), Qt::Key_Space);
@@ -141,7 +141,7 @@ void TestFrmViewReport::noPrinterIsReportedAndThePdfRouteStillWorks()
     PdfOutput output(home.path(QStringLiteral("printed.pdf")));
     output.noPrinter = true;
     output.savedFile = home.path(QStringLiteral("saved.pdf"));
-    home.services->reportOutput = &output;
+    home.services->setReportOutput(output);
     frmViewReport screen(*home.services);
     screen.show();
     QTest::mouseClick(screen.cmdPrintReport(), Qt::LeftButton);
@@ -182,7 +182,7 @@ void TestFrmViewReport::aWrittenReportPrintsOneSheetPerPage()
     const QByteArray report = golden.readAll();
     writeFile(home.path(QStringLiteral("REPORT.PRN")), report);
     PdfOutput output(home.path(QStringLiteral("printed.pdf")));
-    home.services->reportOutput = &output;
+    home.services->setReportOutput(output);
     QVERIFY(PrintReport(*home.services, nullptr));
     QCOMPARE(pdfPageCount(home.path(QStringLiteral("printed.pdf"))), static_cast<int>(report.count("\n\f\r\n")) + 1);
 }

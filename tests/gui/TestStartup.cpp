@@ -388,7 +388,10 @@ private slots:
         QVERIFY(startup.openDatabase(nullptr));
         QVERIFY(QFile::remove(QDir(h.dir.path()).filePath(QStringLiteral("OLPPPCOM.TXT"))));
 
-        AppServices services(*h.session, h.messages);
+        NoReportOutput noPrinter;
+        NoSheetSource noScanner;
+        NoSoundPlayer noSound;
+        AppServices services(*h.session, h.messages, noPrinter, noScanner, noSound);
         ScriptedOpener opener(services);
         services.setOpener(&opener);
         frmMainMenu menu(services);

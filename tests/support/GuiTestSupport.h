@@ -2,9 +2,10 @@
 
 // Shared pieces of the screen tests: a message recorder that answers scripted
 // replies, an opener that records which screens were opened and scripts their
-// outcome, and a fresh program folder with a session on it.
+// outcome, devices that are not there, and a fresh program folder with a session on it.
 
 #include <QDir>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <deque>
 #include <functional>
@@ -15,6 +16,10 @@
 #include "core/app/ProgramFolder.h"
 #include "core/app/Session.h"
 #include "gui/kit/AppServices.h"
+#include "gui/kit/ReportOutput.h"
+#include "gui/kit/SheetSource.h"
+#include "gui/kit/SoundPlayer.h"
+#include "sheet/Scanner.h"
 
 namespace olp::gui::test {
 
@@ -75,7 +80,6 @@ class ScriptedOpener : public ScreenOpener
 public:
     explicit ScriptedOpener(AppServices& services) : m_services(services) {}
 
-    bool isAvailable(ScreenId id) const override { return unavailable.count(id) == 0; }
     void open(ScreenId id, QWidget*) override
     {
         opened.push_back(id);
@@ -94,12 +98,44 @@ public:
 
     std::vector<ScreenId> opened;
     std::map<ScreenId, std::function<void(AppServices&)>> handlers;
-    std::map<ScreenId, bool> unavailable;
     std::deque<InputBoxResult> inputs;
     std::vector<InputBoxRequest> inputRequests;
 
 private:
     AppServices& m_services;
+};
+
+// The devices of a computer that has none: no printer, no scanner, no audio output.
+// Tests that listen to one put their own in the services.
+class NoReportOutput : public ReportOutput
+{
+public:
+    std::unique_ptr<QPrinter> systemPrinter(QString& why) override
+    {
+        why = QStringLiteral("No printer in this test.");
+        return nullptr;
+    }
+    QString pdfFileName(QWidget*, const QString&) override { return {}; }
+};
+
+class NoSheetSource : public SheetSource
+{
+public:
+    scan::RgbImage acquirePage(QWidget*) override
+    {
+        throw sheet::AcquireError(sheet::AcquireErrors::kNoDataSource,
+                                  sheet::AcquireErrors::tableText(sheet::AcquireErrors::kNoDataSource));
+    }
+    QString imageFileName(QWidget*) override { return {}; }
+    std::unique_ptr<QPrinter> printer(QWidget*) override { return nullptr; }
+};
+
+class NoSoundPlayer : public SoundPlayer
+{
+public:
+    bool hasOutput() const override { return false; }
+    void play(const QString&) override {}
+    void stop() override {}
 };
 
 // A new program folder from the sample set, its folders derived, the pretest
@@ -118,7 +154,7 @@ public:
             session->openPretestDatabase();
         }
         session->loadRecordFile(Mode::Pretest);
-        services = std::make_unique<AppServices>(*session, messages);
+        services = std::make_unique<AppServices>(*session, messages, noPrinter, noScanner, noSound);
         opener = std::make_unique<ScriptedOpener>(*services);
         services->setOpener(opener.get());
     }
@@ -127,6 +163,9 @@ public:
     QString path(const QString& name) const { return QDir(m_dir.path()).filePath(name); }
 
     RecordingMessages messages;
+    NoReportOutput noPrinter;
+    NoSheetSource noScanner;
+    NoSoundPlayer noSound;
     std::unique_ptr<Session> session;
     std::unique_ptr<AppServices> services;
     std::unique_ptr<ScriptedOpener> opener;

@@ -94,7 +94,7 @@ struct SupervisorHome : TestHome
     explicit SupervisorHome(int count = 0) : output(path(QString()))
     {
         output.reportFile = QString::fromStdString(session->paths.reportFile);
-        services->reportOutput = &output;
+        services->setReportOutput(output);
         for (int n = 1; n <= count; ++n)
             storeClient(*session, makeClient(name(n).toStdString(), std::to_string(100 + n)));
         if (count > 0)

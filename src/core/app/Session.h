@@ -8,6 +8,7 @@
 #include "core/records/CodeTables.h"
 #include "core/records/PretestDatabase.h"
 #include "core/records/RecordStore.h"
+#include "core/reports/ReportOptions.h"
 #include "core/scoring/ScoringTables.h"
 
 namespace olp {
@@ -23,6 +24,8 @@ struct FlowState
     bool printDOS = true;
     // The language table the on-screen test presents, chosen before it opens.
     std::string language = "English";
+    // The report options of the supervisor options, for the reports of a selection.
+    ReportOptions reportOptions;
 };
 
 // Everything one run of the program owns: settings, folders, the record list, the

@@ -20,7 +20,6 @@ public:
 
     explicit RecordStore(PretestDatabase* database = nullptr) : m_database(database) {}
 
-    void setDatabase(PretestDatabase* database) { m_database = database; }
     PretestDatabase* database() const { return m_database; }
 
     // The record file that loads and saves work on (the mode's file).

@@ -2,19 +2,12 @@
 
 #include <string>
 
+#include "core/reports/ReportOptions.h"
 #include "core/reports/TestReport.h"
 
 namespace olp {
 
 class Session;
-
-// The three report check boxes of the supervisor options.
-struct ReportOptions
-{
-    bool postReport = false; // chkPostReport: the full posttest report
-    bool sumPage = false;    // chkSumPage: the one-page summary
-    bool comparison = false; // chkComparison: the pretest/posttest comparison report
-};
 
 // Clears what one report must not inherit from the one before.
 void SetupTestTables(ScoringState& state);

@@ -196,7 +196,7 @@ bool frmOutcomes::printPage()
     if (!ensureReport())
         return false;
     QString why;
-    std::unique_ptr<QPrinter> printer = reportOutputOf(m_services).systemPrinter(why);
+    std::unique_ptr<QPrinter> printer = m_services.reportOutput().systemPrinter(why);
     if (!printer) {
         m_services.messages.show(this, kTitle, why, MsgIcon::Warning);
         return false;
@@ -214,8 +214,8 @@ bool frmOutcomes::savePdf()
 {
     if (!ensureReport())
         return false;
-    const QString file = reportOutputOf(m_services)
-                             .pdfFileName(this, QDir(QDir::homePath()).filePath(QStringLiteral("olppp-outcomes.pdf")));
+    const QString file = m_services.reportOutput().pdfFileName(
+        this, QDir(QDir::homePath()).filePath(QStringLiteral("olppp-outcomes.pdf")));
     if (file.isEmpty())
         return false;
     try {

@@ -26,15 +26,6 @@ Display* x11Display()
 } // namespace
 #endif
 
-bool canSetNumLock()
-{
-#ifdef OLPPP_HAVE_XKB
-    return x11Display() != nullptr;
-#else
-    return false;
-#endif
-}
-
 void setKeyboardNumLock(bool on)
 {
 #ifdef OLPPP_HAVE_XKB

@@ -62,7 +62,6 @@ public:
 
     void setHelpText(int index, const QString& text);
     QString helpText(int index) const;
-    void setStatusLine(QLabel* statusLine) { m_statusLine = statusLine; }
     QLabel* statusLine() const { return m_statusLine; }
     void setSpaceActivates(bool on) { m_spaceActivates = on; }
     // Field screens answer only Enter and Space on their buttons: the arrows do nothing there.

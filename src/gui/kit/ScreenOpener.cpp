@@ -40,55 +40,8 @@ InputBoxResult ModalScreenOpener::runInputBox(const InputBoxRequest& request, QW
     return {box.InputValue(), box.Cancelled()};
 }
 
-QString screenTitle(ScreenId id)
-{
-    switch (id) {
-    case ScreenId::About:
-        return QStringLiteral("About");
-    case ScreenId::TypeTest:
-        return QStringLiteral("Type of Test");
-    case ScreenId::SelectEntryMethod:
-        return QStringLiteral("Entry Method");
-    case ScreenId::ClientInfo:
-        return QStringLiteral("Client Information");
-    case ScreenId::CourtHistory:
-        return QStringLiteral("Court History");
-    case ScreenId::NewEntry:
-        return QStringLiteral("Answer Sheet Entry");
-    case ScreenId::Verify:
-        return QStringLiteral("Data Verification");
-    case ScreenId::SelectLanguage:
-        return QStringLiteral("Select Presentation Language");
-    case ScreenId::PresentQA:
-        return QStringLiteral("Question Presentation");
-    case ScreenId::ScanSheet:
-        return QStringLiteral("Scan Answer Sheet");
-    case ScreenId::SupervisorOptions:
-        return QStringLiteral("Supervisor Options");
-    case ScreenId::ViewReport:
-        return QStringLiteral("Report Viewer");
-    case ScreenId::PrintSelected:
-        return QStringLiteral("Print Selected Reports");
-    case ScreenId::Maintain:
-        return QStringLiteral("Maintain Database");
-    case ScreenId::Export:
-        return QStringLiteral("Export Clients");
-    case ScreenId::Outcomes:
-        return QStringLiteral("Programme Outcomes");
-    }
-    return QString();
-}
-
 bool openFlowScreen(AppServices& services, ScreenId id, QWidget* parent)
 {
-    if (!services.opener().isAvailable(id)) {
-        services.messages.show(
-            parent, screenTitle(id),
-            QStringLiteral("%1 is not available yet in this version of the program.").arg(screenTitle(id)),
-            MsgIcon::Information);
-        services.session.flow.continueFlag = false;
-        return false;
-    }
     services.opener().open(id, parent);
     return services.session.flow.continueFlag;
 }

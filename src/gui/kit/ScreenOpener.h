@@ -52,7 +52,6 @@ class ScreenOpener
 {
 public:
     virtual ~ScreenOpener() = default;
-    virtual bool isAvailable(ScreenId id) const = 0;
     // Opens the screen modally and returns when it has closed.
     virtual void open(ScreenId id, QWidget* parent) = 0;
     virtual InputBoxResult runInputBox(const InputBoxRequest& request, QWidget* parent) = 0;
@@ -67,7 +66,6 @@ public:
     explicit ModalScreenOpener(AppServices& services) : m_services(services) {}
     void registerScreen(ScreenId id, Factory factory) { m_factories[id] = std::move(factory); }
 
-    bool isAvailable(ScreenId id) const override { return m_factories.count(id) > 0; }
     void open(ScreenId id, QWidget* parent) override;
     InputBoxResult runInputBox(const InputBoxRequest& request, QWidget* parent) override;
 
@@ -76,11 +74,7 @@ private:
     std::map<ScreenId, Factory> m_factories;
 };
 
-// The name a user knows a screen by.
-QString screenTitle(ScreenId id);
-
-// Opens a screen of a flow and returns the continue flag it left. A screen that does
-// not exist yet says so in a message and counts as cancelled.
+// Opens a screen of a flow and returns the continue flag it left.
 bool openFlowScreen(AppServices& services, ScreenId id, QWidget* parent);
 
 } // namespace olp::gui

@@ -74,11 +74,6 @@ void frmMyInputBox::setHelpMessage(const QString& text)
     m_lblHelpMsg->setText(text);
 }
 
-QString frmMyInputBox::HelpMessage() const
-{
-    return m_lblHelpMsg->text();
-}
-
 void frmMyInputBox::informationOk()
 {
     if (m_txtInput->text().isEmpty()) {

@@ -24,9 +24,7 @@ public:
     void setInputLength(int length);
     int InputLength() const;
     void setPasswordInput(bool on);
-    bool PasswordInput() const { return m_passwordInput; }
     void setHelpMessage(const QString& text);
-    QString HelpMessage() const;
 
     QString InputValue() const { return m_inputValue; }
     bool Cancelled() const { return m_cancelled; }

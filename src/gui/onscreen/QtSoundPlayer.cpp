@@ -7,20 +7,26 @@
 
 namespace olp::gui {
 
-QtSoundPlayer::QtSoundPlayer(QObject* parent) : SoundPlayer(parent), m_device(QMediaDevices::defaultAudioOutput()) {}
+QtSoundPlayer::QtSoundPlayer(QObject* parent) : SoundPlayer(parent) {}
 
 QtSoundPlayer::~QtSoundPlayer()
 {
     stop();
 }
 
+bool QtSoundPlayer::hasOutput() const
+{
+    return !QMediaDevices::defaultAudioOutput().isNull();
+}
+
 void QtSoundPlayer::play(const QString& path)
 {
     stop();
-    if (!hasOutput())
+    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+    if (device.isNull())
         return;
     // A new effect for every sound: the one cut off may still report on its old file.
-    auto* effect = new QSoundEffect(m_device, this);
+    auto* effect = new QSoundEffect(device, this);
     m_effect = effect;
     m_path = path;
     connect(effect, &QSoundEffect::statusChanged, this, [this, effect] { statusChanged(effect); });

@@ -22,7 +22,8 @@ public:
     explicit QtSoundPlayer(QObject* parent = nullptr);
     ~QtSoundPlayer() override;
 
-    bool hasOutput() const override { return !m_device.isNull(); }
+    // The default output at the moment asked: one plugged in after start-up counts.
+    bool hasOutput() const override;
     void play(const QString& path) override;
     void stop() override;
 
@@ -32,7 +33,6 @@ public:
 private:
     void statusChanged(QSoundEffect* effect);
 
-    QAudioDevice m_device;
     QPointer<QSoundEffect> m_effect;
     QString m_path;
 };

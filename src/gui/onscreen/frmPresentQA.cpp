@@ -27,7 +27,6 @@
 #include "gui/kit/ScreenHelpers.h"
 #include "gui/kit/SecretCodeGate.h"
 #include "gui/kit/SoundPlayer.h"
-#include "gui/onscreen/QtSoundPlayer.h"
 
 namespace olp::gui {
 
@@ -238,15 +237,6 @@ frmPresentQA::~frmPresentQA()
     }
 }
 
-void frmPresentQA::setLanguage(const QString& language)
-{
-    if (m_loaded)
-        return;
-    m_language = language;
-    m_spanish = m_language.toUpper() == QStringLiteral("SPANISH");
-    ApplyLanguageTexts();
-}
-
 void frmPresentQA::ApplyLanguageTexts()
 {
     const ClientTexts& texts = textsFor(m_spanish);
@@ -286,11 +276,7 @@ void frmPresentQA::LoadForm()
         return;
     }
 
-    m_player = m_services.soundPlayer;
-    if (!m_player) {
-        m_ownPlayer = std::make_unique<QtSoundPlayer>();
-        m_player = m_ownPlayer.get();
-    }
+    m_player = &m_services.soundPlayer();
     m_soundAvailable = m_player->hasOutput();
     connect(m_player, &SoundPlayer::failed, this, &frmPresentQA::SoundFailed);
     m_soundFolder = soundFolder(paths.soundFolder, m_language.toStdString());

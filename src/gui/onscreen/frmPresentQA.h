@@ -37,9 +37,8 @@ public:
     explicit frmPresentQA(AppServices& services, QWidget* parent = nullptr);
     ~frmPresentQA() override;
 
-    // The language table presented; taken from the session, changeable until shown.
+    // The language table presented, taken from the session.
     const QString& Language() const { return m_language; }
-    void setLanguage(const QString& language);
 
     // Shows the instructions of a section (0 general, 1-4 sections 1-4).
     void TestInstructions(int Section);
@@ -89,7 +88,6 @@ private:
     bool m_spanish = false;
     Instructions m_instructions;
     std::unique_ptr<ItemCursor> m_cursor;
-    std::unique_ptr<SoundPlayer> m_ownPlayer;
     SoundPlayer* m_player = nullptr;
     std::string m_soundFolder;
     QSet<QString> m_unplayable;

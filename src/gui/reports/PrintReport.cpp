@@ -65,12 +65,6 @@ QString SystemReportOutput::pdfFileName(QWidget* parent, const QString& suggesti
                                         QStringLiteral("PDF files (*.pdf)"));
 }
 
-ReportOutput& reportOutputOf(AppServices& services)
-{
-    static SystemReportOutput system;
-    return services.reportOutput ? *services.reportOutput : system;
-}
-
 QFont reportFont(double pointSize)
 {
     QFont font(QStringLiteral("Courier New"));
@@ -206,7 +200,7 @@ bool PrintReport(AppServices& services, QWidget* parent)
     if (!loadText(services, parent, kPrintTitle, text))
         return false;
     QString why;
-    std::unique_ptr<QPrinter> printer = reportOutputOf(services).systemPrinter(why);
+    std::unique_ptr<QPrinter> printer = services.reportOutput().systemPrinter(why);
     if (!printer) {
         services.messages.show(parent, kPrintTitle, why, MsgIcon::Warning);
         return false;
@@ -229,7 +223,7 @@ bool SaveReportAsPdf(AppServices& services, QWidget* parent)
     if (!loadText(services, parent, title, text))
         return false;
     const QString suggestion = QDir(QDir::homePath()).filePath(QStringLiteral("report.pdf"));
-    const QString path = reportOutputOf(services).pdfFileName(parent, suggestion);
+    const QString path = services.reportOutput().pdfFileName(parent, suggestion);
     if (path.isEmpty())
         return false;
     QFileInfo target(path);

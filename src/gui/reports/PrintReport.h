@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 
+#include "gui/kit/ReportOutput.h"
+
 class QPrinter;
 class QWidget;
 
@@ -12,28 +14,13 @@ namespace olp::gui {
 
 class AppServices;
 
-// Where printed reports go. The real one is the system's default printer and a file
-// dialog for PDF files; tests put a PDF file behind both.
-class ReportOutput
-{
-public:
-    virtual ~ReportOutput() = default;
-    // A printer ready for the system's default printer, or null with `why` saying
-    // why nothing can be printed.
-    virtual std::unique_ptr<QPrinter> systemPrinter(QString& why) = 0;
-    // The PDF file the user chooses, empty when cancelled.
-    virtual QString pdfFileName(QWidget* parent, const QString& suggestion) = 0;
-};
-
+// The system's default printer, and a file dialog for PDF files.
 class SystemReportOutput : public ReportOutput
 {
 public:
     std::unique_ptr<QPrinter> systemPrinter(QString& why) override;
     QString pdfFileName(QWidget* parent, const QString& suggestion) override;
 };
-
-// The output that AppServices names, else the system's.
-ReportOutput& reportOutputOf(AppServices& services);
 
 // The report font: Courier New, or Liberation Mono (same widths) where it is missing,
 // else the system's fixed-pitch font.

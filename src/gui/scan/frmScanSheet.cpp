@@ -11,9 +11,9 @@
 #include "gui/kit/ErrorMessage.h"
 #include "gui/kit/MenuRow.h"
 #include "gui/kit/ScreenHelpers.h"
-#include "gui/scan/SheetSource.h"
+#include "gui/kit/SheetSource.h"
 #include "sheet/AnswerSheet.h"
-#include "sheet/SaneScanner.h"
+#include "sheet/Scanner.h"
 #include "sheet/SheetImageFile.h"
 
 namespace olp::gui {
@@ -87,7 +87,7 @@ void frmScanSheet::runScan(bool fromScanner)
 
 std::optional<scan::RgbImage> frmScanSheet::obtainPage(bool fromScanner, const QString& name)
 {
-    SheetSource& source = sheetSourceOf(m_services);
+    SheetSource& source = m_services.sheetSource();
     if (!fromScanner) {
         const QString file = source.imageFileName(this);
         if (file.isEmpty())
@@ -214,7 +214,7 @@ void frmScanSheet::printBlankSheet()
         m_services.messages.show(this, QStringLiteral("Print Blank Answer Sheet"), errorMessage(e), MsgIcon::Critical);
         return;
     }
-    std::unique_ptr<QPrinter> printer = sheetSourceOf(m_services).printer(this);
+    std::unique_ptr<QPrinter> printer = m_services.sheetSource().printer(this);
     if (!printer)
         return;
     QString why;

@@ -5,8 +5,7 @@ namespace olp::gui {
 class ModalScreenOpener;
 enum class ScreenId;
 
-// Registers the factory of every screen that exists. A screen not registered here is
-// "not available yet" to the flows that would open it.
+// Registers the factory of every screen with the opener; the shell alone knows them all.
 void registerScreens(ModalScreenOpener& opener);
 
 } // namespace olp::gui

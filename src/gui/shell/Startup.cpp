@@ -20,6 +20,9 @@
 #include "gui/kit/MessageService.h"
 #include "gui/kit/ScreenHelpers.h"
 #include "gui/kit/ScreenOpener.h"
+#include "gui/onscreen/QtSoundPlayer.h"
+#include "gui/reports/PrintReport.h"
+#include "gui/scan/SystemSheetSource.h"
 #include "gui/shell/ScreenRegistry.h"
 #include "gui/shell/frmAbout.h"
 #include "gui/shell/frmMainMenu.h"
@@ -324,7 +327,10 @@ int runProgram(ProgramApplication& app)
     }
 
     Session session(home);
-    AppServices services(session, messages);
+    SystemReportOutput printer;
+    SystemSheetSource sheets;
+    QtSoundPlayer speaker;
+    AppServices services(session, messages, printer, sheets, speaker);
     ModalScreenOpener opener(services);
     registerScreens(opener);
     services.setOpener(&opener);

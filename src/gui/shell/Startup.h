@@ -49,7 +49,6 @@ public:
     QString lockProblem() const { return m_lockProblem; }
     // For a later copy: asks the running one to show itself; false when it did not answer.
     bool askRunningCopyToShow(int timeoutMs = 3000);
-    QString serverName() const { return m_serverName; }
 
 signals:
     void showRequested();

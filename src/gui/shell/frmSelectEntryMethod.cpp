@@ -1,7 +1,6 @@
 #include "gui/shell/frmSelectEntryMethod.h"
 
 #include <QLabel>
-#include <QPushButton>
 
 #include "core/Error.h"
 #include "core/testdef/QuestionBank.h"
@@ -50,23 +49,6 @@ void frmSelectEntryMethod::choose(int index)
     }
 }
 
-bool frmSelectEntryMethod::screensAvailable(int index, const std::vector<ScreenId>& screens)
-{
-    for (ScreenId id : screens) {
-        if (!m_services.opener().isAvailable(id)) {
-            const QString caption = menuRow()->cmdMenuChoice(index)->text();
-            m_services.messages.show(
-                this, caption,
-                QStringLiteral("%1 is not available yet in this version of the program: the %2 screen is "
-                               "still missing. Choose another entry method.")
-                    .arg(caption, screenTitle(id)),
-                MsgIcon::Information);
-            return false;
-        }
-    }
-    return true;
-}
-
 bool frmSelectEntryMethod::open(ScreenId id)
 {
     return openFlowScreen(m_services, id, this);
@@ -82,12 +64,6 @@ void frmSelectEntryMethod::administerTest()
         m_services.messages.show(this, QStringLiteral("Administer Test to Client"), errorMessage(e), MsgIcon::Critical);
         return;
     }
-    std::vector<ScreenId> needed{ScreenId::ClientInfo, ScreenId::CourtHistory, ScreenId::PresentQA};
-    if (languages.size() >= 2)
-        needed.push_back(ScreenId::SelectLanguage);
-    if (!screensAvailable(AdministerTest, needed))
-        return;
-
     panel()->hide();
     if (!open(ScreenId::ClientInfo))
         return finish();
@@ -115,8 +91,6 @@ void frmSelectEntryMethod::administerTest()
 
 void frmSelectEntryMethod::enterFromAnswerSheet()
 {
-    if (!screensAvailable(AnswerSheet, {ScreenId::ClientInfo, ScreenId::CourtHistory, ScreenId::NewEntry}))
-        return;
     auto& session = m_services.session;
     panel()->hide();
     if (open(ScreenId::ClientInfo)) {
@@ -131,8 +105,6 @@ void frmSelectEntryMethod::enterFromAnswerSheet()
 
 void frmSelectEntryMethod::scanAnswerSheet()
 {
-    if (!screensAvailable(ScanSheet, {ScreenId::ScanSheet}))
-        return;
     m_services.session.records.ScanEditMode = false;
     panel()->hide();
     open(ScreenId::ScanSheet);

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <vector>
-
 #include "gui/kit/MenuPanel.h"
 
 namespace olp::gui {
@@ -26,8 +24,6 @@ public:
 
     explicit frmSelectEntryMethod(AppServices& services, QWidget* parent = nullptr);
 
-    CaptionPanel* fraEntryMethod() const { return panel(); }
-
     // The close button, and Escape where no menu button has the focus (the buttons
     // discard it), act as "Cancel New Client Entry".
     void reject() override;
@@ -39,9 +35,6 @@ private:
     void administerTest();
     void enterFromAnswerSheet();
     void scanAnswerSheet();
-    // True when every screen the choice runs exists; otherwise says the choice is not
-    // available yet, so nothing is typed in vain.
-    bool screensAvailable(int index, const std::vector<ScreenId>& screens);
     bool open(ScreenId id);
     void finish();
 

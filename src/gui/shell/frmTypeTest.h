@@ -39,7 +39,6 @@ public:
     MenuRow* nameRow() const { return m_nameRow; }
     QListWidget* lstPretestNames() const { return m_names; }
     CaptionPanel* fraTypeTest() const { return m_fraType; }
-    CaptionPanel* fraPretestNames() const { return m_fraNames; }
     QLabel* MsgPanel() const { return m_status; }
     bool isShowingNames() const;
 

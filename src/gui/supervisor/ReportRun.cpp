@@ -103,7 +103,7 @@ private:
     QString choosePdfFile()
     {
         const QString suggestion = QDir(QDir::homePath()).filePath(QStringLiteral("reports.pdf"));
-        const QString path = reportOutputOf(m_services).pdfFileName(m_parent, suggestion);
+        const QString path = m_services.reportOutput().pdfFileName(m_parent, suggestion);
         if (path.isEmpty())
             return {};
         if (!QFileInfo(path).absoluteDir().exists()) {
@@ -164,7 +164,7 @@ private:
                 return false;
             }
             QString why;
-            std::unique_ptr<QPrinter> printer = reportOutputOf(m_services).systemPrinter(why);
+            std::unique_ptr<QPrinter> printer = m_services.reportOutput().systemPrinter(why);
             if (!printer) {
                 fail(QStringLiteral("The report of %1 could not be printed.\n%2").arg(client(record), why) +
                      notPrinted);

@@ -13,7 +13,6 @@
 #include "gui/kit/MenuRow.h"
 #include "gui/kit/ScreenHelpers.h"
 #include "gui/supervisor/ReportRun.h"
-#include "gui/supervisor/frmSupervisorOptions.h"
 
 namespace olp::gui {
 
@@ -167,7 +166,7 @@ void frmPrintSelected::printSelected(bool pdf)
         return;
     }
     auto& session = m_services.session;
-    if (!runClientReports(m_services, this, records, reportOptionsFor(parentWidget(), session),
+    if (!runClientReports(m_services, this, records, session.flow.reportOptions,
                           pdf ? ReportDestination::Pdf : ReportDestination::Printer))
         return;
     session.records.setCurrentRecord(records.back());

@@ -397,6 +397,7 @@ bool frmSupervisorOptions::runReports()
         return true;
     switch (m_printChoices->checkedId()) {
     case SelectedClients:
+        m_services.session.flow.reportOptions = reportOptions();
         m_services.opener().open(ScreenId::PrintSelected, this);
         break;
     case AllClients:
@@ -494,16 +495,6 @@ void frmSupervisorOptions::deleteNames()
     }
     m_services.messages.show(this, QStringLiteral("Delete Names"),
                              QStringLiteral("Process complete. Press Enter to continue."), MsgIcon::Information);
-}
-
-ReportOptions reportOptionsFor(const QWidget* from, const Session& session)
-{
-    for (const QWidget* w = from; w; w = w->parentWidget())
-        if (const auto* screen = qobject_cast<const frmSupervisorOptions*>(w))
-            return screen->reportOptions();
-    ReportOptions options;
-    options.comparison = session.flow.mode == Mode::Posttest;
-    return options;
 }
 
 } // namespace olp::gui

@@ -25,7 +25,7 @@ class MenuRow;
 // "Supervisor Options": reports for the current client, a selection or all clients,
 // verification of keyed answers, deleting names, and maintenance of the pretest
 // database, each on its tab and run by "Execute Selection". The three report options
-// live here; the screens it opens read them through reportOptionsFor().
+// live here; the selection screen gets them through the flow state.
 class frmSupervisorOptions : public QDialog
 {
     Q_OBJECT
@@ -99,10 +99,5 @@ private:
     int m_rememberedTab = ReportsTab;
     int m_rememberedChoice = CurrentClient;
 };
-
-// The report options as the supervisor options screen holds them, for a screen it
-// opened (`from` or one of its parents is that screen); without it, the options a
-// freshly opened screen starts with in the session's mode.
-ReportOptions reportOptionsFor(const QWidget* from, const Session& session);
 
 } // namespace olp::gui

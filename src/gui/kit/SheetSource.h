@@ -10,11 +10,9 @@ class QWidget;
 
 namespace olp::gui {
 
-class AppServices;
-
 // Where answer sheets come from and go to: the scanner, an image file chosen by the
-// user, the printer. The real one uses SANE and the system's dialogs; tests hand over
-// pages of their own.
+// user, the printer. The real one uses the scanners and the system's dialogs; tests hand
+// over pages of their own.
 class SheetSource
 {
 public:
@@ -26,16 +24,5 @@ public:
     // A printer the user has chosen, null when cancelled.
     virtual std::unique_ptr<QPrinter> printer(QWidget* parent) = 0;
 };
-
-class SystemSheetSource : public SheetSource
-{
-public:
-    scan::RgbImage acquirePage(QWidget* parent) override;
-    QString imageFileName(QWidget* parent) override;
-    std::unique_ptr<QPrinter> printer(QWidget* parent) override;
-};
-
-// The source that AppServices names, else the system's.
-SheetSource& sheetSourceOf(AppServices& services);
 
 } // namespace olp::gui
