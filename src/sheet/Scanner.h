@@ -63,7 +63,6 @@ using ScannerChoice = std::function<int(const std::vector<ScannerDevice>&)>;
 
 // A page of an answer sheet, the way users scan one: with no scanner, an AcquireError
 // that says what to do; with one, from it; with several, from the one `choose` picks.
-scan::RgbImage acquireSheet(Scanner& scanner, const ScannerChoice& choose,
-                            const std::function<bool()>& keepGoing = {});
+scan::RgbImage acquireSheet(Scanner& scanner, const ScannerChoice& choose, const std::function<bool()>& keepGoing = {});
 
 } // namespace olp::sheet

@@ -35,10 +35,10 @@ struct Case
 {
     const char* what;
     std::vector<std::string> devices;
-    int choice;                // what the user picks when asked; -1 cancels
-    bool asked;                // whether the user is asked at all
-    int error;                 // the error number, 0 for a page
-    std::string acquiredFrom;  // the device the page came from
+    int choice;               // what the user picks when asked; -1 cancels
+    bool asked;               // whether the user is asked at all
+    int error;                // the error number, 0 for a page
+    std::string acquiredFrom; // the device the page came from
 };
 
 class AcquireSheet : public ::testing::TestWithParam<Case>

@@ -25,15 +25,15 @@ TEST_P(SplitLines, CutsAtEachLineEnd)
     EXPECT_EQ(splitLines(GetParam().text), GetParam().parts) << GetParam().what;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, SplitLines,
-    ::testing::Values(SplitCase{"empty", "", {}}, SplitCase{"no line end", "abc", {"abc"}},
-                      SplitCase{"LF", "a\nb\n", {"a", "b"}}, SplitCase{"CR LF", "a\r\nb\r\n", {"a", "b"}},
-                      SplitCase{"mixed, last without end", "a\r\nb\nc", {"a", "b", "c"}},
-                      SplitCase{"empty lines kept", "a\n\n\nb", {"a", "", "", "b"}},
-                      SplitCase{"a lone line end", "\n", {""}},
-                      SplitCase{"a CR inside a line stays", "a\rb\r\n", {"a\rb"}},
-                      SplitCase{"only the last CR goes", "a\r\r\n", {"a\r"}}));
+INSTANTIATE_TEST_SUITE_P(Texts, SplitLines,
+                         ::testing::Values(SplitCase{"empty", "", {}}, SplitCase{"no line end", "abc", {"abc"}},
+                                           SplitCase{"LF", "a\nb\n", {"a", "b"}},
+                                           SplitCase{"CR LF", "a\r\nb\r\n", {"a", "b"}},
+                                           SplitCase{"mixed, last without end", "a\r\nb\nc", {"a", "b", "c"}},
+                                           SplitCase{"empty lines kept", "a\n\n\nb", {"a", "", "", "b"}},
+                                           SplitCase{"a lone line end", "\n", {""}},
+                                           SplitCase{"a CR inside a line stays", "a\rb\r\n", {"a\rb"}},
+                                           SplitCase{"only the last CR goes", "a\r\r\n", {"a\r"}}));
 
 class SplitTabs : public ::testing::TestWithParam<SplitCase>
 {
