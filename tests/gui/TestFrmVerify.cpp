@@ -17,7 +17,7 @@ using namespace olp::gui::test;
 namespace {
 
 // A valid answer for every item, as the sheet's sections allow.
-std::string sheet(int seed)
+std::string answersOnSheet(int seed)
 {
     std::string s;
     for (int item = 1; item <= 147; ++item) {
@@ -127,7 +127,7 @@ private slots:
 
 void TestFrmVerify::opensOnTheFirstItem()
 {
-    Fixture f(sheet(3));
+    Fixture f(answersOnSheet(3));
     auto form = f.open();
     QCOMPARE(form->windowTitle(), QStringLiteral("Test Data Input Verification"));
     QCOMPARE(fraVerify(*form)->title(), QStringLiteral("Data Verification"));
@@ -150,7 +150,7 @@ void TestFrmVerify::opensOnTheFirstItem()
 
 void TestFrmVerify::sameAnswersNeedNoCorrection()
 {
-    const std::string stored = sheet(5);
+    const std::string stored = answersOnSheet(5);
     Fixture f(stored);
     auto form = f.open();
     type(*form, stored);
@@ -168,7 +168,7 @@ void TestFrmVerify::sameAnswersNeedNoCorrection()
 
 void TestFrmVerify::oneDifferenceIsCorrected()
 {
-    const std::string stored = sheet(5);
+    const std::string stored = answersOnSheet(5);
     Fixture f(stored);
     const int rowsBefore = f.home.session->database.rowCount();
     auto form = f.open();
@@ -207,7 +207,7 @@ void TestFrmVerify::oneDifferenceIsCorrected()
 
 void TestFrmVerify::correctionPassWalksOnlyDifferingItems()
 {
-    const std::string stored = sheet(5);
+    const std::string stored = answersOnSheet(5);
     Fixture f(stored);
     auto form = f.open();
     std::string second = stored;
@@ -239,7 +239,7 @@ void TestFrmVerify::correctionPassWalksOnlyDifferingItems()
 void TestFrmVerify::trailingBlanksCountAsDifferences()
 {
     // An incomplete stored string: the last seven answers are blanks.
-    const std::string full = sheet(7);
+    const std::string full = answersOnSheet(7);
     const std::string stored = full.substr(0, 140) + std::string(7, ' ');
     Fixture f(stored);
     auto form = f.open();
@@ -252,7 +252,7 @@ void TestFrmVerify::trailingBlanksCountAsDifferences()
 
 void TestFrmVerify::backspaceStepsBack()
 {
-    Fixture f(sheet(3));
+    Fixture f(answersOnSheet(3));
     auto form = f.open();
     QTest::keyClick(txtCurQuestion(*form), Qt::Key_Backspace);
     QCOMPARE(f.home.messages.beeps, 1);
@@ -316,7 +316,7 @@ void TestFrmVerify::allowedDigitsBySection()
 
 void TestFrmVerify::cancelInCorrectionPassStoresNothing()
 {
-    const std::string stored = sheet(5);
+    const std::string stored = answersOnSheet(5);
     Fixture f(stored);
     const ClientRecord before = f.store().current();
     auto form = f.open();
