@@ -55,6 +55,8 @@ public:
             answers.pop_front();
             return a;
         }
+        if (buttons == MsgButtons::YesNoDefaultNo)
+            return MsgAnswer::No;
         return buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoCancel ? MsgAnswer::Yes : MsgAnswer::Ok;
     }
     void beep() override { ++beeps; }
@@ -67,7 +69,7 @@ public:
     QString lastText() const { return shown.empty() ? QString() : shown.back().text; }
 
     std::vector<ShownMessage> shown;
-    std::deque<MsgAnswer> answers; // next replies; default Ok / Yes
+    std::deque<MsgAnswer> answers; // next replies; default the box's default button
     int beeps = 0;
     // Called as each message is shown, to look at the screens behind it.
     std::function<void(const ShownMessage&)> onShow;

@@ -20,6 +20,8 @@ enum class MsgButtons
     Ok,
     OkCancel,
     YesNo,
+    // Yes and No with No as the default, for a question whose Yes cannot be undone.
+    YesNoDefaultNo,
     YesNoCancel
 };
 
