@@ -256,6 +256,37 @@ private slots:
         QVERIFY(!editModeSeen);
     }
 
+    void thePretestChosenInTheAddFlowEndsWithIt_data()
+    {
+        QTest::addColumn<bool>("completed");
+        QTest::newRow("saved") << true;
+        QTest::newRow("cancelled") << false;
+    }
+    void thePretestChosenInTheAddFlowEndsWithIt()
+    {
+        QFETCH(bool, completed);
+        MenuFixture f;
+        auto& opener = *f.home.opener;
+        opener.handlers[ScreenId::TypeTest] = [](AppServices& s) {
+            s.session.records.entry(s.session.records.recordCount() + 1).TAdmin = "2";
+            s.session.flow.pretestChosen = true;
+            s.session.flow.continueFlag = true;
+        };
+        opener.handlers[ScreenId::SelectEntryMethod] = [completed](AppServices& s) {
+            auto& records = s.session.records;
+            if (completed) {
+                const int n = records.recordCount() + 1;
+                records.entry(n) = client("New Client");
+                records.SaveClientRecord(n);
+                records.CommitNewRecord();
+            }
+            s.session.flow.continueFlag = completed;
+        };
+        f.menu->runCommand(frmMainMenu::AddNewClient);
+        QCOMPARE(opener.opened, (std::vector<ScreenId>{ScreenId::TypeTest, ScreenId::SelectEntryMethod}));
+        QVERIFY(!f.home.session->flow.pretestChosen);
+    }
+
     void theKeyboardIsBackOnAddAfterTheAddFlow_data()
     {
         QTest::addColumn<int>("listed");

@@ -225,6 +225,42 @@ private slots:
         QCOMPARE(s.status->text(), QStringLiteral("Perform the selected operation."));
     }
 
+    // Keys as a user presses them: back from Execute into the choices, then up one.
+    void theFocusedPrintChoiceIsTheOneThatRuns()
+    {
+        SupervisorHome home(2);
+        Screen s(*home.services);
+        s.form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&s.form));
+        QVERIFY(s.execute->hasFocus());
+        QTest::keyClick(s.execute, Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(s.choices[3]->hasFocus());
+        QVERIFY(s.choices[3]->isChecked());
+        QTest::keyClick(s.choices[3], Qt::Key_Up);
+        QVERIFY(s.choices[2]->hasFocus());
+        QVERIFY(s.choices[2]->isChecked());
+        QVERIFY(s.choices[2]->font().bold());
+        QVERIFY(!s.choices[3]->font().bold());
+        QTest::keyClick(s.choices[2], Qt::Key_Tab);
+        QVERIFY(s.execute->hasFocus());
+        home.opener->inputs.push_back({"K", false});
+        QTest::keyClick(s.execute, Qt::Key_Return);
+        // Every client printed, not the current client's report shown.
+        QCOMPARE(home.printedNames(2), home.names(2));
+        QVERIFY(home.opener->opened.empty());
+    }
+
+    void aReportOptionWithTheFocusHasItsOwnHelp()
+    {
+        SupervisorHome home(1);
+        Screen s(*home.services);
+        s.form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&s.form));
+        QCOMPARE(s.status->text(), QString("Perform the selected operation."));
+        s.chkSumPage->setFocus(Qt::TabFocusReason);
+        QCOMPARE(s.status->text(), QString("Press the Space bar or click to check or clear the report option."));
+    }
+
     void emptyDataIsRefused_data()
     {
         QTest::addColumn<int>("tab");
@@ -248,6 +284,32 @@ private slots:
         QCOMPARE(home.messages.shown[0].icon, MsgIcon::Information);
         QVERIFY(home.opener->opened.empty());
         QVERIFY(home.opener->inputRequests.empty());
+    }
+
+    // A cancelled entry leaves the new, uncounted entry current.
+    void anUncountedCurrentEntryIsNoClient_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("report") << 0 << "Print Report";
+        QTest::newRow("verify") << 1 << "Verify Data";
+    }
+    void anUncountedCurrentEntryIsNoClient()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, title);
+        SupervisorHome home(2);
+        home.session->records.setCurrentRecord(3);
+        home.opener->inputs.push_back({"K", false});
+        Screen s(*home.services);
+        QCOMPARE(s.clientLabel->text(), QString("No Client Selected"));
+        QVERIFY(s.executeOn(tab));
+        QCOMPARE(home.messages.shown.size(), std::size_t(1));
+        QCOMPARE(home.messages.shown[0].title, title);
+        QVERIFY(home.messages.shown[0].text.startsWith("No client is selected."));
+        QVERIFY(home.opener->opened.empty());
+        QCOMPARE(fileRecords(*home.session).size(), std::size_t(2));
+        QCOMPARE(home.session->records.recordCount(), 2);
     }
 
     void posttestNeedsAReportOption()
@@ -322,6 +384,23 @@ private slots:
         QVERIFY(!home.session->flow.nameListOnly);
     }
 
+    // A pretest chosen before the screen opened skips the name list, never the ID question.
+    void pretestChosenBeforehandStillHasItsIdChecked()
+    {
+        SupervisorHome home;
+        addPosttestClient(home, "999");
+        home.session->records.pretestCopy = home.session->database.findFirstBySSN("100")->record;
+        home.session->flow.pretestChosen = true;
+        home.opener->inputs.push_back({"K", false});
+        home.messages.answers.push_back(MsgAnswer::No);
+        Screen s(*home.services);
+        QVERIFY(s.executeOn(0));
+        QCOMPARE(home.messages.shown.size(), std::size_t(1));
+        QCOMPARE(home.messages.shown[0].text, QString("Pretest-Posttest ID Numbers do not match. Proceed anyway?"));
+        QVERIFY(home.opener->opened.empty());
+        QVERIFY(!home.session->flow.pretestChosen);
+    }
+
     void comparisonOfTheSameIdAsksNothing()
     {
         SupervisorHome home;
@@ -345,8 +424,16 @@ private slots:
         Screen s(*home.services);
         s.form.show();
         s.choices[2]->click();
+        // The progress window sits over the screen that started the run.
+        QPoint progressCentre;
+        home.output.onPrint = [&](int) {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == kReportProgressName && w->isVisible())
+                    progressCentre = w->frameGeometry().center();
+        };
         QVERIFY(s.executeOn(0));
 
+        QVERIFY((progressCentre - s.form.frameGeometry().center()).manhattanLength() < 40);
         QCOMPARE(home.printedNames(3), home.names(3));
         QCOMPARE(home.session->records.currentRecord(), 1);
         QVERIFY(tempCopies(home).isEmpty());
@@ -354,7 +441,8 @@ private slots:
         QCOMPARE(fileRecords(*home.session), before);
         for (const QString& job : home.output.jobFiles)
             QVERIFY(pdfPageCount(job) > 0);
-        QVERIFY(home.messages.shown.empty());
+        QCOMPARE(home.messages.shown.size(), std::size_t(1));
+        QCOMPARE(home.messages.lastText(), QString("The reports of 3 clients were printed."));
     }
 
     void stoppedRunLeavesEverythingAsItWas()
@@ -446,7 +534,7 @@ private slots:
         QVERIFY(!home.output.progressWhileAsking);
         QCOMPARE(pdfPageCount(home.output.savedFile), pages);
         QCOMPARE(home.output.jobFiles.size(), 3);
-        QVERIFY(home.messages.lastText().contains(QStringLiteral("3 clients")));
+        QVERIFY(home.messages.lastText().startsWith(QStringLiteral("The reports of 3 clients were saved as ")));
         QVERIFY(!copiesAtMessage);
         QVERIFY(tempCopies(home).isEmpty());
     }
@@ -500,7 +588,10 @@ private slots:
         const ShownMessage& warning = home.messages.shown.at(0);
         QCOMPARE(warning.title, QStringLiteral("WARNING!"));
         QCOMPARE(warning.icon, MsgIcon::Critical);
-        QCOMPARE(warning.buttons, MsgButtons::YesNo);
+        QCOMPARE(warning.buttons, MsgButtons::YesNoDefaultNo);
+        QVERIFY(warning.text.contains(QStringLiteral("pretest record file\n") +
+                                      QString::fromStdString(home.session->records.recordFilePath()) +
+                                      QStringLiteral("\n")));
         QVERIFY(warning.text.endsWith(QStringLiteral("\n\nAre you SURE you want to do this?")));
         const auto after = fileRecords(*home.session);
         if (answer == MsgAnswer::No) {

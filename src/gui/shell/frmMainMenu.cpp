@@ -376,6 +376,9 @@ void frmMainMenu::doAddNewClient()
     m_frMainMenu->hide();
     if (openScreen(ScreenId::TypeTest))
         openScreen(ScreenId::SelectEntryMethod);
+    // The pretest picked for this client belongs to this flow only: left standing, it
+    // would slip into the next comparison report of whichever client is current then.
+    session.flow.pretestChosen = false;
     m_frMainMenu->show();
 
     // Completed or cancelled, the keyboard goes back to where the user started, ready for

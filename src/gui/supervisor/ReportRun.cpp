@@ -7,6 +7,7 @@
 #include <QPageSize>
 #include <QPrinter>
 #include <QProgressDialog>
+#include <algorithm>
 #include <memory>
 
 #include "core/Error.h"
@@ -24,6 +25,22 @@ namespace {
 // A page break between two clients' reports, in the report file's own form: a line
 // holding only the form feed.
 const QString kClientBreak = QStringLiteral("\r\n\f\r\n");
+
+// Left to itself a new dialog may open at the screen's corner, its title bar off the
+// screen; it belongs over the window that started the run.
+void centreOver(QWidget& dialog, QWidget* parent)
+{
+    dialog.adjustSize();
+    QWidget* over = parent ? parent->window() : nullptr;
+    const QRect area = over ? over->frameGeometry() : dialog.screen()->availableGeometry();
+    QRect frame = dialog.frameGeometry();
+    frame.moveCenter(area.center());
+    // Never with its title bar off the screen, however the window below lies.
+    const QRect screen = dialog.screen()->availableGeometry();
+    frame.moveTop(std::clamp(frame.top(), screen.top(), std::max(screen.top(), screen.bottom() - frame.height())));
+    frame.moveLeft(std::clamp(frame.left(), screen.left(), std::max(screen.left(), screen.right() - frame.width())));
+    dialog.move(frame.topLeft());
+}
 
 class Run
 {
@@ -58,6 +75,7 @@ public:
         progress.setAutoReset(false);
         progress.setMinimumWidth(420);
         progress.show();
+        centreOver(progress, m_parent);
         if (!producePass())
             return false;
         return m_destination == ReportDestination::Pdf ? savePass(pdfPath) : printPass();
@@ -185,6 +203,10 @@ private:
         }
         m_progressDialog->setValue(2 * count);
         finish();
+        m_services.messages.show(m_parent, m_title,
+                                 count == 1 ? QStringLiteral("The report of 1 client was printed.")
+                                            : QStringLiteral("The reports of %1 clients were printed.").arg(count),
+                                 MsgIcon::Information);
         return true;
     }
 
@@ -242,12 +264,17 @@ private:
                          .arg(QDir::toNativeSeparators(path), result.error));
             return false;
         }
+        // A Stop pressed while the file was being finished waits in the queue; taken
+        // now, it is answered, instead of landing on whatever window is below it next.
+        QCoreApplication::processEvents();
+        const bool stopTooLate = m_progressDialog->wasCanceled();
         finish();
-        m_services.messages.show(m_parent, m_title,
-                                 QStringLiteral("The reports of %1 clients were saved as %2.")
-                                     .arg(count)
-                                     .arg(QDir::toNativeSeparators(path)),
-                                 MsgIcon::Information);
+        const QString file = QDir::toNativeSeparators(path);
+        QString text = count == 1 ? QStringLiteral("The report of 1 client was saved as %1.").arg(file)
+                                  : QStringLiteral("The reports of %1 clients were saved as %2.").arg(count).arg(file);
+        if (stopTooLate)
+            text += QStringLiteral("\nThe Stop came after the last report was written: the PDF file is complete.");
+        m_services.messages.show(m_parent, m_title, text, MsgIcon::Information);
         return true;
     }
 

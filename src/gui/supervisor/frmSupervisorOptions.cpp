@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QHBoxLayout>
@@ -40,6 +41,9 @@ const QString kDatabaseComment = QStringLiteral(
     "This option enables you to maintain the pretest database that is stored on your computer. You may delete "
     "clients from the pretest database that have completed the posttest(s) and are no longer in the program or are "
     "not needed in the database.");
+const QString kNoClientSelected =
+    QStringLiteral("No client is selected.\nChoose a client in the client list of the main menu first.");
+const QString kReportOptionHelp = QStringLiteral("Press the Space bar or click to check or clear the report option.");
 const QString kPrintChoiceHelp = QStringLiteral("Use the arrow keys or mouse to choose print operation.");
 
 // The message titles of the tabs when there is nothing to work on.
@@ -172,6 +176,7 @@ QWidget* frmSupervisorOptions::buildReportsTab()
     m_chkComparison->setObjectName(QStringLiteral("chkComparison"));
     for (QCheckBox* box : {m_chkPostReport, m_chkSumPage, m_chkComparison}) {
         boxesLayout->addWidget(box);
+        box->installEventFilter(this);
         connect(box, &QCheckBox::toggled, this, [this, box] { showChecked(box); });
     }
     connect(m_chkComparison, &QCheckBox::clicked, this, &frmSupervisorOptions::comparisonClicked);
@@ -299,8 +304,10 @@ void frmSupervisorOptions::tabChanged(int index)
 void frmSupervisorOptions::showClientName()
 {
     const RecordStore& records = m_services.session.records;
-    if (records.recordCount() == 0 || records.currentRecord() < 1)
+    if (records.recordCount() == 0)
         m_lblNameDisplay->setText(QStringLiteral("No Clients"));
+    else if (!hasCountedCurrentClient())
+        m_lblNameDisplay->setText(QStringLiteral("No Client Selected"));
     else
         m_lblNameDisplay->setText(QString::fromStdString(records.entry(records.currentRecord()).Name.utf8()).trimmed());
 }
@@ -312,8 +319,16 @@ bool frmSupervisorOptions::eventFilter(QObject* watched, QEvent* event)
             setPanelColour(true);
         else if (event->type() == QEvent::FocusOut)
             setPanelColour(false);
+    } else if (qobject_cast<QCheckBox*>(watched)) {
+        if (event->type() == QEvent::FocusIn)
+            m_status->setText(kReportOptionHelp);
     } else if (auto* choice = qobject_cast<QRadioButton*>(watched)) {
         if (event->type() == QEvent::FocusIn) {
+            // The focused choice is the chosen one, however the focus came: what is bold runs.
+            if (!choice->isChecked() && choice->isEnabled()) {
+                choice->setChecked(true);
+                printChoiceSelected(m_printChoices->id(choice));
+            }
             setBold(choice, true);
             m_status->setText(kPrintChoiceHelp);
         } else if (event->type() == QEvent::FocusOut) {
@@ -342,11 +357,27 @@ bool frmSupervisorOptions::hasDataFor(int tab)
 {
     auto& session = m_services.session;
     const bool empty = tab == DatabaseTab ? session.database.rowCount() == 0 : session.records.recordCount() == 0;
-    if (!empty)
-        return true;
-    m_services.messages.show(this, emptyTitle(tab), QStringLiteral("Cannot perform this function.\nDatabase empty."),
-                             MsgIcon::Information);
-    return false;
+    if (empty) {
+        m_services.messages.show(this, emptyTitle(tab),
+                                 QStringLiteral("Cannot perform this function.\nDatabase empty."),
+                                 MsgIcon::Information);
+        return false;
+    }
+    // After a cancelled entry the current record is the new, uncounted one: a report of
+    // it would be blank, and Verify would save it into the record file.
+    const bool onCurrentClient =
+        tab == VerifyTab || (tab == ReportsTab && m_printChoices->checkedId() == CurrentClient);
+    if (onCurrentClient && !hasCountedCurrentClient()) {
+        m_services.messages.show(this, emptyTitle(tab), kNoClientSelected, MsgIcon::Information);
+        return false;
+    }
+    return true;
+}
+
+bool frmSupervisorOptions::hasCountedCurrentClient() const
+{
+    const RecordStore& records = m_services.session.records;
+    return records.currentRecord() >= 1 && records.currentRecord() <= records.recordCount();
 }
 
 void frmSupervisorOptions::execute()
@@ -420,28 +451,34 @@ bool frmSupervisorOptions::choosePretest()
     session.flow.continueFlag = false;
     m_services.opener().open(ScreenId::TypeTest, this);
     session.flow.nameListOnly = false;
-    if (!session.flow.continueFlag || !session.flow.pretestChosen)
-        return false;
-    const ClientRecord& current = session.records.current();
-    if (current.SSN.trimmed() != session.records.pretestCopy.SSN.trimmed()) {
-        const MsgAnswer answer =
-            m_services.messages.show(this, QStringLiteral("Data Error"),
-                                     QStringLiteral("Pretest-Posttest ID Numbers do not match. Proceed anyway?"),
-                                     MsgIcon::Question, MsgButtons::YesNo);
-        if (answer != MsgAnswer::Yes) {
-            session.flow.pretestChosen = false;
-            m_chkComparison->setChecked(false);
-            return false;
-        }
-    }
-    return true;
+    return session.flow.continueFlag && session.flow.pretestChosen;
+}
+
+bool frmSupervisorOptions::pretestIdAccepted()
+{
+    auto& session = m_services.session;
+    if (session.records.current().SSN.trimmed() == session.records.pretestCopy.SSN.trimmed())
+        return true;
+    const MsgAnswer answer = m_services.messages.show(
+        this, QStringLiteral("Data Error"), QStringLiteral("Pretest-Posttest ID Numbers do not match. Proceed anyway?"),
+        MsgIcon::Question, MsgButtons::YesNo);
+    if (answer == MsgAnswer::Yes)
+        return true;
+    session.flow.pretestChosen = false;
+    m_chkComparison->setChecked(false);
+    return false;
 }
 
 void frmSupervisorOptions::reportCurrentClient()
 {
     auto& session = m_services.session;
-    if (m_chkComparison->isChecked() && !session.flow.pretestChosen && !choosePretest())
-        return;
+    if (m_chkComparison->isChecked()) {
+        if (!session.flow.pretestChosen && !choosePretest())
+            return;
+        // However the pretest was chosen, a comparison of two people is only made on purpose.
+        if (!pretestIdAccepted())
+            return;
+    }
     try {
         BusyPointer busy;
         ProduceReport(session, reportOptions());
@@ -477,13 +514,17 @@ void frmSupervisorOptions::verifyData()
 
 void frmSupervisorOptions::deleteNames()
 {
-    const QString title = QStringLiteral("WARNING!");
+    const auto& session = m_services.session;
+    const QString file = QString::fromStdString(session.records.recordFilePath());
+    const QString which = session.flow.mode == Mode::Posttest ? QStringLiteral("posttest") : QStringLiteral("pretest");
+    // No is the default: two presses of Enter must not remove every name for good.
     const MsgAnswer answer = m_services.messages.show(
-        this, title,
-        QStringLiteral("The client names are about to be deleted from all tests in the record file. Do this only "
-                       "after all reports have been printed: a deleted name cannot be brought back.\n\n"
-                       "Are you SURE you want to do this?"),
-        MsgIcon::Critical, MsgButtons::YesNo);
+        this, QStringLiteral("WARNING!"),
+        QStringLiteral("The client names are about to be deleted from all tests in the %1 record file\n%2\n"
+                       "Do this only after all reports have been printed: a deleted name cannot be brought back."
+                       "\n\nAre you SURE you want to do this?")
+            .arg(which, QDir::toNativeSeparators(file)),
+        MsgIcon::Critical, MsgButtons::YesNoDefaultNo);
     if (answer != MsgAnswer::Yes)
         return;
     try {

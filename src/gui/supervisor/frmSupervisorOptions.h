@@ -74,12 +74,16 @@ private:
     void choose(int command);
     void execute();
     // Every tab but the database's needs a client in the record list, that one a row in
-    // the pretest database; false (after the message) when there is none.
+    // the pretest database, and what works on the current client a counted one; false
+    // (after the message) when there is none.
     bool hasDataFor(int tab);
+    bool hasCountedCurrentClient() const;
     // False when the screen is to stay open.
     bool runReports();
     void reportCurrentClient();
     bool choosePretest();
+    // Asks before comparing pretest and posttest of two different IDs; false when refused.
+    bool pretestIdAccepted();
     void runAllClients(bool pdf);
     void verifyData();
     void deleteNames();
