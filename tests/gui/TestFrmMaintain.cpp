@@ -126,6 +126,25 @@ private slots:
         QCOMPARE(home.session->database.countRows(), 2);
     }
 
+    void theHighlightedRowIsTheOneDeleted()
+    {
+        SupervisorHome home;
+        addRows(*home.session, 4);
+        Screen s(*home.services);
+        QVERIFY(showScreen(s.form));
+        s.list->setCurrentRow(0);
+        QTest::keyClick(s.list, Qt::Key_Down);
+        QTest::keyClick(s.list, Qt::Key_Return);
+        s.list->setFocus();
+        QTest::keyClick(s.list, Qt::Key_Down);
+        QCOMPARE(s.list->selectedItems().value(0), s.list->item(2));
+        home.messages.answers.push_back(MsgAnswer::Ok);
+        s.remove->click();
+        QCOMPARE(home.messages.shown.at(0).text.left(4), QString("1003"));
+        QVERIFY(!home.session->database.findFirstBySSN("1003"));
+        QVERIFY(home.session->database.findFirstBySSN("1002"));
+    }
+
     void refusedDeleteChangesNothing()
     {
         SupervisorHome home;

@@ -56,7 +56,8 @@ frmMaintain::frmMaintain(AppServices& services, QWidget* parent) : QDialog(paren
     m_lbNames->setSelectionMode(QAbstractItemView::SingleSelection);
     m_lbNames->setMinimumSize(QFontMetrics(fixed).horizontalAdvance(QString(46, QLatin1Char('M'))), 320);
     m_lbNames->installEventFilter(this);
-    connect(m_lbNames, &QListWidget::itemClicked, this, &frmMaintain::chooseEntry);
+    // As in any list box, the highlighted row is the chosen one, however it got there.
+    connect(m_lbNames, &QListWidget::itemSelectionChanged, this, &frmMaintain::chooseEntry);
     m_fraNames->contentLayout()->addWidget(headings);
     m_fraNames->contentLayout()->addWidget(m_lbNames);
 
@@ -135,9 +136,14 @@ void frmMaintain::RefreshNameDisplay()
 
 void frmMaintain::chooseEntry()
 {
-    const int row = m_lbNames->currentRow();
-    if (row < 0 || row >= static_cast<int>(m_entries.size()))
+    const QList<QListWidgetItem*> selected = m_lbNames->selectedItems();
+    const int row = selected.isEmpty() ? -1 : m_lbNames->row(selected.front());
+    if (row < 0 || row >= static_cast<int>(m_entries.size())) {
+        m_chosen = -1;
+        m_selectedId.clear();
+        m_cmdNamesOK->setEnabled(false);
         return;
+    }
     m_chosen = row;
     const std::string line = maintainListLine(row + 1, m_entries[static_cast<std::size_t>(row)]);
     m_selectedId = QString::fromStdString(cp1252ToUtf8(selectedIdOfLine(line)));
@@ -200,7 +206,9 @@ bool frmMaintain::eventFilter(QObject* watched, QEvent* event)
         } else if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                chooseEntry();
+                // The focus frame alone (no row highlighted yet) is chosen by Enter.
+                if (m_lbNames->selectedItems().isEmpty() && m_lbNames->currentItem())
+                    m_lbNames->currentItem()->setSelected(true);
                 if (m_cmdNamesOK->isEnabled())
                     m_cmdNamesOK->setFocus(Qt::TabFocusReason);
                 return true;
