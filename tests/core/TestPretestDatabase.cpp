@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "TempFolder.h"
 #include "core/Error.h"
@@ -38,6 +41,52 @@ TEST(PretestDatabase, SecondHolderGetsError3051)
     EXPECT_FALSE(second.isOpen());
     first.close();
     EXPECT_NO_THROW(second.open(dir.file("db")));
+}
+
+// Another program (here a child process) opened the file itself and keeps it locked.
+TEST(PretestDatabase, AProgramHoldingTheFileIsNamed)
+{
+    TempFolder dir;
+    const std::string path = dir.file("db");
+    PretestDatabase::createTemplate(path);
+    PretestDatabase database;
+    database.open(path);
+    int ready[2];
+    int release[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        sqlite3* other = nullptr;
+        char done = 0;
+        const bool held = sqlite3_open(path.c_str(), &other) == SQLITE_OK &&
+                          sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        done = held ? 'y' : 'n';
+        (void)!::write(ready[1], &done, 1);
+        (void)!::read(release[0], &done, 1);
+        ::_exit(0);
+    }
+    char held = 0;
+    ASSERT_EQ(::read(ready[0], &held, 1), 1);
+    ASSERT_EQ(held, 'y');
+    std::string text;
+    try {
+        database.addRow(client("HELD", "1"));
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), kErrDatabaseLocked);
+        text = e.text();
+    }
+    (void)!::write(release[1], &held, 1);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    for (int fd : {ready[0], ready[1], release[0], release[1]})
+        ::close(fd);
+    EXPECT_EQ(text.rfind("Error 3051:The pretest database " + path + " is held by process " + std::to_string(child), 0),
+              0u)
+        << text;
+    EXPECT_NE(text.find("Close that program, then try again."), std::string::npos) << text;
+    EXPECT_EQ(database.countRows(), 0);
 }
 
 TEST(PretestDatabase, RowsComeBackInTheOrderAddedWithFullWidthText)

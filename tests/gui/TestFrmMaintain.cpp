@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <SQLiteCpp/SQLiteCpp.h>
 
 #include "SupervisorTestSupport.h"
 #include "gui/kit/ScreenHelpers.h"
@@ -178,6 +179,25 @@ private slots:
             printed.contains(QStringLiteral("OLP Pre-Post Client Database, ") + date + QStringLiteral(", Page 2 ")));
         QVERIFY(printed.contains(QString(21, QLatin1Char(' ')) + QStringLiteral("60") + QString(3, QLatin1Char(' ')) +
                                  QStringLiteral("ROW 60")));
+    }
+
+    void anUnreadableListIsSaidNotShownEmpty()
+    {
+        SupervisorHome home;
+        addRows(*home.session, 3);
+        {
+            // Another program changes the database under the running one.
+            SQLite::Database other(home.session->paths.pretestDatabase, SQLite::OPEN_READWRITE);
+            other.exec("ALTER TABLE ClientTable RENAME TO Elsewhere");
+        }
+        Screen s(*home.services);
+        QVERIFY(showScreen(s.form));
+        QCOMPARE(home.messages.shown.size(), std::size_t(1));
+        QVERIFY(home.messages.lastText().startsWith("The list of clients in the pretest database cannot be read.\n"));
+        QVERIFY(!s.list->isVisible());
+        QVERIFY(!s.print->isEnabled());
+        QVERIFY(!s.status->text().contains("arrow keys"));
+        QVERIFY(s.cancel->hasFocus());
     }
 
     void emptyDatabaseIsSaid()

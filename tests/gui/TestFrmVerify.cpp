@@ -123,6 +123,8 @@ private slots:
     void allowedDigitsBySection_data();
     void allowedDigitsBySection();
     void cancelInCorrectionPassStoresNothing();
+    void failedSaveOffersAnotherTry_data();
+    void failedSaveOffersAnotherTry();
 };
 
 void TestFrmVerify::opensOnTheFirstItem()
@@ -334,6 +336,48 @@ void TestFrmVerify::cancelInCorrectionPassStoresNothing()
     QVERIFY(f.fileRecord() == before);
     QCOMPARE(f.tableResponses(), stored);
     QCOMPARE(f.store().EditMode, false);
+}
+
+void TestFrmVerify::failedSaveOffersAnotherTry_data()
+{
+    QTest::addColumn<bool>("tryAgain");
+    QTest::newRow("OK saves once the database is back") << true;
+    QTest::newRow("Cancel keeps the stored answers") << false;
+}
+
+void TestFrmVerify::failedSaveOffersAnotherTry()
+{
+    QFETCH(bool, tryAgain);
+    const std::string stored = sheet(5);
+    Fixture f(stored);
+    auto form = f.open();
+    std::string second = stored;
+    second[9] = stored[9] == '1' ? '2' : '1';
+    type(*form, second);
+    QVERIFY(form->correcting());
+
+    // The database goes away (another program holds it) just as the corrections are saved.
+    f.home.session->database.close();
+    f.home.messages.answers = {MsgAnswer::Ok, tryAgain ? MsgAnswer::Ok : MsgAnswer::Cancel};
+    int failures = 0;
+    f.home.messages.onShow = [&](const ShownMessage& m) {
+        if (!m.text.startsWith("The verified answers could not be saved."))
+            return;
+        QCOMPARE(m.buttons, MsgButtons::OkCancel);
+        if (++failures == 2)
+            f.home.session->openPretestDatabase();
+    };
+    type(*form, std::string(1, second[9]));
+
+    QVERIFY(!form->isVisible());
+    QCOMPARE(failures, 2);
+    const std::string expected = tryAgain ? second : stored;
+    QCOMPARE(f.store().current().Responses.str(), expected);
+    QCOMPARE(f.fileRecord().Responses.str(), expected);
+    QCOMPARE(f.tableResponses(), expected);
+    QCOMPARE(f.home.messages.shown.size(), std::size_t(tryAgain ? 4 : 3));
+    if (tryAgain)
+        QCOMPARE(f.home.messages.lastText(), QString("Data Verification complete."));
 }
 
 QTEST_MAIN(TestFrmVerify)

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
 #include <thread>
 #include <unistd.h>
 
@@ -137,6 +138,32 @@ std::optional<std::string> DatabaseLock::exclusiveHolder(const std::string& data
     if (!locked)
         return std::nullopt;
     return who.empty() ? std::string("another program") : who;
+}
+
+std::optional<std::string> DatabaseLock::engineLockHolder(const std::string& databasePath)
+{
+    // SQLite's file locks take the bytes from 1 GiB on (pending, reserved, then the
+    // shared range); they are process-owned locks, so the holder's process ID is told.
+    constexpr off_t kPendingByte = 0x40000000;
+    constexpr off_t kLockBytes = 2 + 510;
+    const int fd = ::open(databasePath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    flock fl{};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = kPendingByte;
+    fl.l_len = kLockBytes;
+    const bool asked = ::fcntl(fd, F_GETLK, &fl) == 0;
+    ::close(fd);
+    if (!asked || fl.l_type == F_UNLCK || fl.l_pid <= 0)
+        return std::nullopt;
+    std::string name;
+    std::getline(std::ifstream("/proc/" + std::to_string(fl.l_pid) + "/comm"), name);
+    std::string who = "process " + std::to_string(fl.l_pid);
+    if (!name.empty())
+        who += " (" + name + ")";
+    return who + " on " + hostName();
 }
 
 } // namespace olp

@@ -36,6 +36,10 @@ public:
 
     // Who holds the database exclusively ("process 123 on host x"), nullopt when nobody.
     static std::optional<std::string> exclusiveHolder(const std::string& databasePath);
+    // Who holds the database engine's own lock on the file itself ("process 123 (sqlite3)
+    // on host x"): another program that opened it directly. Nullopt when no other process
+    // of this computer holds it, or it cannot be told.
+    static std::optional<std::string> engineLockHolder(const std::string& databasePath);
 
 private:
     bool lock(int fd, short type, int waitMs);

@@ -207,6 +207,14 @@ void PretestDatabase::raise(const std::exception& e) const
                             oneLine(sqlite->what()) + ". Try again in a moment, or close the program first.",
                         m_path);
     }
+    if (!m_readOnly && (code == SQLITE_BUSY || code == SQLITE_LOCKED)) {
+        // Our own lock keeps every copy of the program out: the holder opened the file itself.
+        const std::string holder = DatabaseLock::engineLockHolder(m_path).value_or("another program");
+        throw Error(engineErrorText(kErrDatabaseLocked, "The pretest database " + m_path + " is held by " +
+                                                            printableText(holder) + " (" + oneLine(sqlite->what()) +
+                                                            "). Close that program, then try again."),
+                    m_path, kErrDatabaseLocked);
+    }
     rethrow(*sqlite, m_path);
 }
 

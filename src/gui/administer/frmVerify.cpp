@@ -260,20 +260,27 @@ void frmVerify::EndCorrectionPass()
 bool frmVerify::WriteBack(const std::string& previousResponses)
 {
     RecordStore& store = m_services.session.records;
-    try {
-        store.SaveClientRecord(store.currentRecord());
-        return true;
-    } catch (const std::exception& e) {
-        // The list must keep agreeing with the record file.
-        store.current().Responses = previousResponses;
-        m_services.messages.show(
-            this, QStringLiteral("Data Verification"),
-            QStringLiteral("The verified answers could not be saved.\n%1\n\nThe client's stored answers are "
-                           "unchanged. Correct the cause, then verify this client again.")
-                .arg(errorMessage(e)),
-            MsgIcon::Critical);
-        return false;
+    for (;;) {
+        try {
+            store.SaveClientRecord(store.currentRecord());
+            return true;
+        } catch (const std::exception& e) {
+            // 147 keyings are worth another try once the cause is mended (a program that
+            // holds the database, a full disk); only Cancel gives them up.
+            const MsgAnswer answer = m_services.messages.show(
+                this, QStringLiteral("Data Verification"),
+                QStringLiteral("The verified answers could not be saved.\n%1\n\nCorrect the cause, then choose OK "
+                               "to save them again. Cancel keeps the client's stored answers unchanged; the "
+                               "answers keyed now are then lost.")
+                    .arg(errorMessage(e)),
+                MsgIcon::Critical, MsgButtons::OkCancel);
+            if (answer != MsgAnswer::Ok)
+                break;
+        }
     }
+    // The list must keep agreeing with the record file.
+    store.current().Responses = previousResponses;
+    return false;
 }
 
 void frmVerify::CancelVerify()

@@ -25,6 +25,8 @@ namespace {
 
 const QString kLoadedHelp = QStringLiteral(
     "Use up or down arrow keys or mouse to select client. Select Cancel to quit and return to the main menu.");
+const QString kUnreadableHelp =
+    QStringLiteral("The client list cannot be read now. Select Cancel to return, then try again later.");
 const QString kListHelp = QStringLiteral("Use up or down arrow keys or mouse to select the client you want to delete.");
 
 } // namespace
@@ -99,7 +101,6 @@ void frmMaintain::showEvent(QShowEvent* event)
     m_shown = true;
     if (m_services.session.database.rowCount() > 0) {
         m_status->setText(kLoadedHelp);
-        m_fraNames->show();
         RefreshNameDisplay();
     } else {
         m_services.messages.show(this, windowTitle(), QStringLiteral("Client pretest database is empty."),
@@ -124,9 +125,19 @@ void frmMaintain::RefreshNameDisplay()
     try {
         m_entries = PretestListEntries(database);
     } catch (const Error& e) {
+        // An empty list would pass for an empty database; say what happened instead.
         m_entries.clear();
-        m_services.messages.show(this, windowTitle(), errorMessage(e), MsgIcon::Critical);
+        m_fraNames->hide();
+        m_cmdPrint->setEnabled(false);
+        m_status->setText(kUnreadableHelp);
+        m_services.messages.show(
+            this, windowTitle(),
+            QStringLiteral("The list of clients in the pretest database cannot be read.\n%1").arg(errorMessage(e)),
+            MsgIcon::Critical);
+        m_cmdNamesCancel->setFocus(Qt::OtherFocusReason);
+        return;
     }
+    m_fraNames->show();
     // Every row is listed, however many there are: nothing is left out unseen.
     for (std::size_t i = 0; i < m_entries.size(); ++i)
         m_lbNames->addItem(
