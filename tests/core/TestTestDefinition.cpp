@@ -84,9 +84,9 @@ TEST(Instructions, TextsAreExactByteForByte)
     } cases[] = {
         {"English", 0, 1173, 0xf1964ea83266e758ULL}, {"English", 1, 231, 0xd90f98f426e7699cULL},
         {"English", 2, 437, 0x2f0d2af3fde5cc7eULL},  {"English", 3, 437, 0xcb8a9e52e0ddbe73ULL},
-        {"English", 4, 191, 0x98a3fd7018011c08ULL},  {"Spanish", 0, 1754, 0x65dae99fc43e67ecULL},
-        {"Spanish", 1, 316, 0x67416e54488fcb3bULL},  {"Spanish", 2, 316, 0x56e75d63c4e27935ULL},
-        {"Spanish", 3, 345, 0xc8056cecbba36f17ULL},  {"Spanish", 4, 259, 0xccf6fb8d04b35f77ULL},
+        {"English", 4, 190, 0x17d98a7d1dd9d804ULL},  {"Spanish", 0, 1753, 0x3361e4bd12f285d5ULL},
+        {"Spanish", 1, 315, 0x5aa60c918cd557f1ULL},  {"Spanish", 2, 316, 0x56e75d63c4e27935ULL},
+        {"Spanish", 3, 345, 0x0bf27e1e2d168ec1ULL},  {"Spanish", 4, 258, 0xebbb5f31d9a4d708ULL},
     };
     for (const auto& c : cases) {
         const std::string text = BuildInstructions(c.language).text[c.text];
@@ -100,10 +100,9 @@ TEST(Instructions, TextsAreExactByteForByte)
 TEST(Instructions, LineStructure)
 {
     const Instructions english = BuildInstructions("English");
-    EXPECT_EQ(english.text[4],
-              "Section 4\r\n\r\nThe statements in this section describe you or your situtation.\r\n\r\n"
-              "Highlight the answer, 1, 2, 3 or 4, that is accurate for you, then press Enter.\r\n\r\n"
-              "\r\n     Press Enter to begin.");
+    EXPECT_EQ(english.text[4], "Section 4\r\n\r\nThe statements in this section describe you or your situation.\r\n\r\n"
+                               "Highlight the answer, 1, 2, 3 or 4, that is accurate for you, then press Enter.\r\n\r\n"
+                               "\r\n     Press Enter to begin.");
     EXPECT_NE(english.text[0].find("You may use  the Up and  Down Arrow  keys  to change  answers,  but be sure  the "
                                    "answer you selected is highlighted"),
               std::string::npos);

@@ -121,6 +121,15 @@ void answer(frmPresentQA* s, int k)
         key(Qt::Key_Return);
 }
 
+// What the window system delivers for a double click: a click, then a double-click press
+// and its release.
+void doubleClick(QWidget* target)
+{
+    QTest::mouseClick(target, Qt::LeftButton);
+    QTest::mouseDClick(target, Qt::LeftButton);
+    QTest::mouseRelease(target, Qt::LeftButton);
+}
+
 // The highest choice an item has, for answering every item with something different.
 int choicesOf(int item)
 {
@@ -183,6 +192,7 @@ private slots:
         key(Qt::Key_Tab); // Tab ends the instructions as Enter does
         QCOMPARE(instructions(s.get())->toPlainText(),
                  QString::fromStdString(texts.text[1]).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        QCOMPARE(status(s.get()), whenReady);
         QCOMPARE(f.player.lastName(), QStringLiteral("Inst1.wav"));
         key(Qt::Key_Return);
         QVERIFY(!instructionsShowing(s.get()));
@@ -469,6 +479,21 @@ private slots:
         QTest::keyClick(question(s.get()), Qt::Key_Down);
         QTest::keyClick(choiceButton(s.get(), 0), Qt::Key_Space);
         QCOMPARE(s->answerOf(3), 1);
+    }
+
+    void aDoubleClickIsOneAnswer()
+    {
+        Fixture f;
+        auto s = f.open();
+        passOpeningInstructions(s.get());
+        doubleClick(choiceButton(s.get(), 1));
+        QCOMPARE(s->answerOf(1), 2);
+        QCOMPARE(s->answerOf(2), 0);
+        QCOMPARE(s->itemOnDisplay(), 2);
+        doubleClick(child<QLabel>(s.get(), "txtButtonText0"));
+        QCOMPARE(s->answerOf(2), 1);
+        QCOMPARE(s->answerOf(3), 0);
+        QCOMPARE(s->itemOnDisplay(), 3);
     }
 
     void withoutAudioOutputTheTestIsSilent_data()

@@ -78,7 +78,7 @@ const std::array<std::vector<std::string_view>, 5> kEnglishLines = {{
     {
         "Section 4",
         "",
-        "The statements in this section describe you or your situtation.",
+        "The statements in this section describe you or your situation.",
         "",
         "Highlight the answer, 1, 2, 3 or 4, that is accurate for you, then press Enter.",
         "",
@@ -92,13 +92,13 @@ const std::array<std::vector<std::string_view>, 5> kSpanishLines = {{
     {
         "Instrucciones",
         "     Está usted completando este inventario para darle al personal "
-        "información que les ayudará a ellos comprender su situación y necesidades. ",
+        "información que les ayudará a comprender su situación y necesidades. ",
         "     Las declaraciones están numeradas. Cada declaración debe ser contestada. "
-        "Lea cada declaración cuidadosamente y escoja la espuesta que es cierta para "
+        "Lea cada declaración cuidadosamente y escoja la respuesta que es cierta para "
         "usted.",
         "     No mienta ni dé información falsa. La deshonestidad puede ser detectada. "
-        "Este inventario mide que tan veraz y cooperativo es usted. Además, sus archivos "
-        "tribunales pueden ser usados para confirmar la información que used provee.",
+        "Este inventario mide qué tan veraz y cooperativo es usted. Además, sus expedientes "
+        "judiciales pueden ser usados para confirmar la información que usted provee.",
         "     Se le van a presentar varias preguntas. Lea cada oración con "
         "cuidado y escoja la contestación que más le acierte a usted. Una vez usted "
         "haya escogido su contestación, debe usted apretar la tecla con la flecha "
@@ -111,8 +111,8 @@ const std::array<std::vector<std::string_view>, 5> kSpanishLines = {{
         "Además, usted puede utilizar la tecla «Tab» para que le repitan la "
         "pregunta.",
         "     «El licor» o «la bebida» implica cerveza, vino u otros destilados. "
-        "«Las drogas» significa tanto las recetadas como las sancionadas, tales "
-        "como: la marihuana (fuma o mota), cocaína (coca o perico), «crack» (piedra), "
+        "«Las drogas» significa tanto las recetadas como las ilegales, tales "
+        "como: la marihuana (hierba o mota), cocaína (coca o perico), «crack» (piedra), "
         "anfetaminas, barbitúricos y heroína.",
         "     Si tuviera alguna duda, pregúntele al encargado de administrar la prueba "
         "para que le ayude. Cuando entienda bien estas instrucciones, puede comenzar. "
@@ -124,7 +124,7 @@ const std::array<std::vector<std::string_view>, 5> kSpanishLines = {{
         "Las oraciones de esta sección deben contestarse con «Cierto» o "
         "«Falso». Si la oración es cierta, ilumine el área que "
         "dice «Cierto» y entonces apriete «Enter». Si la oración es falsa, "
-        "ilumine el  área que dice «Falso» y entonces apriete «Enter». "
+        "ilumine el área que dice «Falso» y entonces apriete «Enter». "
         "Oprima la tecla «Enter» para comenzar.",
     },
     {
@@ -143,9 +143,9 @@ const std::array<std::vector<std::string_view>, 5> kSpanishLines = {{
         "Sección 3",
         "",
         "Algunas fuentes y programas disponibles de la comunidad aparecen en la "
-        "siquiente lista. Ilumine Sí, si se interesa en participar, o continuar "
-        "en participar, en un programa. Ilumine No, si no quiere participar. Cada "
-        "articulo debe ser contestado Sí o no. Luego oprima la tecla «Enter».",
+        "siguiente lista. Ilumine Sí, si se interesa en participar, o en seguir "
+        "participando, en un programa. Ilumine No, si no quiere participar. Cada "
+        "artículo debe ser contestado Sí o No. Luego oprima la tecla «Enter».",
         "",
         "Oprima la tecla «Enter» para comenzar.",
     },
@@ -154,7 +154,7 @@ const std::array<std::vector<std::string_view>, 5> kSpanishLines = {{
         "",
         "Las oraciones de esta sección deben describir su persona o circunstancias. "
         "Ilumine el número de la contestación que usted escoja y que más le acierte: "
-        "1, 2, 3 ó 4. Luego oprima la tecla «Enter».",
+        "1, 2, 3 o 4. Luego oprima la tecla «Enter».",
         "",
         "Oprima la tecla «Enter» para comenzar.",
     },

@@ -173,6 +173,9 @@ frmPresentQA::frmPresentQA(AppServices& services, QWidget* parent)
         m_txtButtonText[static_cast<std::size_t>(i)] = text;
     }
     connect(m_row, &MenuRow::chosen, this, [this](int index) { SelectChoice(index + 1); });
+    // Installed after the row's own filter, so it sees the buttons' events first.
+    for (int i = 0; i < kChoices; ++i)
+        m_row->cmdMenuChoice(i)->installEventFilter(this);
     connect(m_row, &MenuRow::highlightChanged, this, &frmPresentQA::ChoiceHighlighted);
 
     auto* items = new QVBoxLayout(m_frQandA);
@@ -231,6 +234,8 @@ frmPresentQA::~frmPresentQA()
         watched->removeEventFilter(this);
     for (QLabel* text : m_txtButtonText)
         text->removeEventFilter(this);
+    for (int i = 0; i < kChoices; ++i)
+        m_row->cmdMenuChoice(i)->removeEventFilter(this);
     if (m_player) {
         m_player->disconnect(this);
         m_player->stop();
@@ -395,6 +400,8 @@ void frmPresentQA::ScaleType()
     for (CaptionPanel* frame : {m_fraInstructions, m_fraQuestions, m_fraAnswer})
         setPixelSize(frame->captionLabel(), size * 3 / 4, frame->isHighlighted());
     setPixelSize(m_status, size * 4 / 5, false);
+    // The notes between sections and at the end are read by the client too, at arm's length.
+    setStyleSheet(QStringLiteral("QMessageBox QLabel, QMessageBox QPushButton { font-size: %1px; }").arg(size));
     m_status->setMinimumHeight(QFontMetrics(m_status->font()).height() * 2 + 12);
     FitInstructions();
 }
@@ -438,8 +445,9 @@ void frmPresentQA::TestInstructions(int Section)
                                         .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     FitInstructions();
     m_txtInstructions->setFocus(Qt::OtherFocusReason);
-    if (!m_txtInstructions->hasFocus())
-        InstructionsFocused(); // the window is not active; the focus comes with it
+    // The box may have the focus already (one instruction follows another), or get it only
+    // with the window: either way no focus event comes to show the client's own help.
+    InstructionsFocused();
 }
 
 void frmPresentQA::InstructionsFocused()
@@ -727,6 +735,10 @@ bool frmPresentQA::eventFilter(QObject* watched, QEvent* event)
                 moveFocusInTabOrder(m_txtQuestion, key->key() == Qt::Key_Tab);
             return true;
         }
+    } else if (type == QEvent::MouseButtonDblClick) {
+        // A double click is one answer: its second press would answer the next item,
+        // which the client has not even seen.
+        return true;
     } else if (type == QEvent::MouseButtonPress) {
         for (int i = 0; i < kChoices; ++i) {
             if (watched == m_txtButtonText[static_cast<std::size_t>(i)]) {
