@@ -199,6 +199,11 @@ bool PrintReport(AppServices& services, QWidget* parent)
     QString text;
     if (!loadText(services, parent, kPrintTitle, text))
         return false;
+    return PrintReport(services, parent, text);
+}
+
+bool PrintReport(AppServices& services, QWidget* parent, const QString& text)
+{
     QString why;
     std::unique_ptr<QPrinter> printer = services.reportOutput().systemPrinter(why);
     if (!printer) {
@@ -218,10 +223,15 @@ bool PrintReport(AppServices& services, QWidget* parent)
 
 bool SaveReportAsPdf(AppServices& services, QWidget* parent)
 {
-    const QString title = QStringLiteral("Save as PDF");
     QString text;
-    if (!loadText(services, parent, title, text))
+    if (!loadText(services, parent, QStringLiteral("Save as PDF"), text))
         return false;
+    return SaveReportAsPdf(services, parent, text);
+}
+
+bool SaveReportAsPdf(AppServices& services, QWidget* parent, const QString& text)
+{
+    const QString title = QStringLiteral("Save as PDF");
     const QString suggestion = QDir(QDir::homePath()).filePath(QStringLiteral("report.pdf"));
     const QString path = services.reportOutput().pdfFileName(parent, suggestion);
     if (path.isEmpty())

@@ -48,8 +48,11 @@ QString LoadReportFileText(const std::string& reportFile);
 // Failures (no printer, a report file that cannot be read, a printer error) are
 // shown as messages; returns true when the report was printed.
 bool PrintReport(AppServices& services, QWidget* parent);
+// The same for report text already read.
+bool PrintReport(AppServices& services, QWidget* parent, const QString& text);
 
 // Writes REPORT.PRN as a PDF file of the same pages; asks for the file name.
 bool SaveReportAsPdf(AppServices& services, QWidget* parent);
+bool SaveReportAsPdf(AppServices& services, QWidget* parent, const QString& text);
 
 } // namespace olp::gui

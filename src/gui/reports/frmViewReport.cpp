@@ -72,10 +72,26 @@ frmViewReport::frmViewReport(AppServices& services, QWidget* parent) : QDialog(p
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+namespace {
+
+QByteArray fileBytes(const std::string& path)
+{
+    QFile file(QString::fromStdString(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
 void frmViewReport::ShowReportText()
 {
+    m_loaded = false;
     try {
-        QString text = LoadReportFileText(m_services.session.paths.reportFile);
+        // Another run (a second window, the command line) may write the report file
+        // while this one is open; the viewer keeps to the report it shows.
+        m_reportBytes = fileBytes(m_services.session.paths.reportFile);
+        m_reportText = LoadReportFileText(m_services.session.paths.reportFile);
+        m_loaded = true;
+        QString text = m_reportText;
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         text.remove(QLatin1Char('\r'));
         // A page break shows as the empty line it leaves.
@@ -109,7 +125,10 @@ void frmViewReport::setButtonsEnabled(bool on)
 void frmViewReport::print()
 {
     setButtonsEnabled(false);
-    PrintReport(m_services, this);
+    if (m_loaded)
+        PrintReport(m_services, this, m_reportText);
+    else
+        PrintReport(m_services, this); // says why there is nothing to print
     setButtonsEnabled(true);
     m_print->setFocus();
 }
@@ -117,7 +136,10 @@ void frmViewReport::print()
 void frmViewReport::savePdf()
 {
     setButtonsEnabled(false);
-    SaveReportAsPdf(m_services, this);
+    if (m_loaded)
+        SaveReportAsPdf(m_services, this, m_reportText);
+    else
+        SaveReportAsPdf(m_services, this);
     setButtonsEnabled(true);
     m_savePdf->setFocus();
 }
@@ -156,7 +178,10 @@ void frmViewReport::done(int result)
 {
     // The report file lives only while it is shown: a report left behind could be
     // printed later as another client's.
-    QFile::remove(QString::fromStdString(m_services.session.paths.reportFile));
+    // A report file written since it opened is another run's, not this viewer's to remove.
+    const std::string& reportFile = m_services.session.paths.reportFile;
+    if (!m_loaded || fileBytes(reportFile) == m_reportBytes)
+        QFile::remove(QString::fromStdString(reportFile));
     QFile::remove(QString::fromStdString(m_services.session.paths.screenReportFile));
     QDialog::done(result);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDialog>
+#include <QString>
 
 class QFrame;
 class QPlainTextEdit;
@@ -10,8 +12,9 @@ namespace olp::gui {
 
 class AppServices;
 
-// The report viewer ("Client Report"): shows REPORT.PRN, prints it or saves it as
-// PDF, and deletes REPORT.PRN and REPORT.SCR when it closes.
+// The report viewer ("Client Report"): shows REPORT.PRN as it was when the viewer
+// opened, prints or saves as PDF that same text, and deletes REPORT.SCR and, while it is
+// still the file it showed, REPORT.PRN when it closes.
 class frmViewReport : public QDialog
 {
     Q_OBJECT
@@ -48,6 +51,11 @@ private:
     QPushButton* m_savePdf;
     QPushButton* m_close;
     bool m_shown = false;
+    // What was read when the viewer opened: the text shown, printed and saved, and the
+    // file's bytes, to tell whether REPORT.PRN has been written again since.
+    bool m_loaded = false;
+    QString m_reportText;
+    QByteArray m_reportBytes;
 };
 
 } // namespace olp::gui
