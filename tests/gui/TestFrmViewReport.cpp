@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "GuiTestSupport.h"
@@ -77,6 +78,9 @@ private slots:
     void aWrittenReportPrintsOneSheetPerPage();
     void closingDeletesTheReportFiles();
     void missingReportFileIsReported();
+    void keepsToTheReportItOpenedOn();
+    void aLongPageShrinksOntoOneSheet_data();
+    void aLongPageShrinksOntoOneSheet();
 };
 
 void TestFrmViewReport::showsTheReportWithoutItsLastCharacter()
@@ -211,6 +215,64 @@ void TestFrmViewReport::missingReportFileIsReported()
     home.messages.clear();
     QTest::mouseClick(screen.cmdPrintReport(), Qt::LeftButton);
     QCOMPARE(home.messages.shown.size(), std::size_t(1)); // nothing to print is said, not printed
+}
+
+// Another run writes the report file while the viewer is open.
+void TestFrmViewReport::keepsToTheReportItOpenedOn()
+{
+    TestHome home;
+    writeFile(home.path("REPORT.PRN"), kReport);
+    PdfOutput output(home.path("printed.pdf"));
+    output.savedFile = home.path("saved.pdf");
+    home.services->reportOutput = &output;
+    frmViewReport screen(*home.services);
+    screen.show();
+    const QByteArray other = "       NAME: Other Client\r\none page onlyZ";
+    writeFile(home.path("REPORT.PRN"), other);
+
+    QTest::keyClick(screen.cmdSavePdf(), Qt::Key_Space);
+    QCOMPARE(pdfPageCount(home.path("saved.pdf")), 4);
+    QTest::keyClick(screen.cmdPrintReport(), Qt::Key_Space);
+    QCOMPARE(pdfPageCount(home.path("printed.pdf")), 4);
+    QVERIFY(screen.Text1()->toPlainText().startsWith(QStringLiteral("       NAME: Jos\u00e9")));
+
+    QTest::keyClick(screen.cmdCancel(), Qt::Key_Space);
+    QVERIFY(!screen.isVisible());
+    QFile kept(home.path("REPORT.PRN"));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), other);
+}
+
+void TestFrmViewReport::aLongPageShrinksOntoOneSheet_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("pageSize");
+    QTest::addColumn<int>("sheets");
+    QTest::newRow("60 lines, Letter") << 60 << int(QPageSize::Letter) << 1;
+    QTest::newRow("84 lines, Letter") << 84 << int(QPageSize::Letter) << 1;
+    QTest::newRow("88 lines, Letter") << 88 << int(QPageSize::Letter) << 1;
+    QTest::newRow("88 lines, A4") << 88 << int(QPageSize::A4) << 1;
+    QTest::newRow("150 lines: too small even at 7 points") << 150 << int(QPageSize::Letter) << 2;
+}
+
+void TestFrmViewReport::aLongPageShrinksOntoOneSheet()
+{
+    QFETCH(int, lines);
+    QFETCH(int, pageSize);
+    QFETCH(int, sheets);
+    QTemporaryDir dir;
+    QString page;
+    for (int n = 1; n <= lines; ++n)
+        page += QStringLiteral("%1 ").arg(n, 3) + QString(76, QLatin1Char('x')) + QStringLiteral("\r\n");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("long.pdf"));
+    printer.setPageSize(QPageSize(QPageSize::PageSizeId(pageSize)));
+    // A short page after the long one keeps its own sheet.
+    const PrintResult result = PrintReportText(page + QStringLiteral("\f\r\nnext page\r\n"), printer);
+    QVERIFY(result.ok);
+    QCOMPARE(result.sheets, sheets + 1);
+    QCOMPARE(pdfPageCount(dir.filePath("long.pdf")), sheets + 1);
 }
 
 QTEST_MAIN(TestFrmViewReport)

@@ -27,6 +27,9 @@ namespace olp::gui {
 namespace {
 
 constexpr double kPrintPointSize = 11.5;
+// A long page is set in smaller type to stay on one sheet, but never below this: the
+// smallest type still read comfortably on paper.
+constexpr double kSmallestPointSize = 7.0;
 // Reports of more pages than this show a progress dialog while printing.
 constexpr int kQuietPages = 2;
 
@@ -91,13 +94,9 @@ PrintResult PrintReportText(const QString& text, QPrinter& printer,
         result.error = QStringLiteral("The printer could not be started.");
         return result;
     }
-    const QFont font = reportFont(kPrintPointSize);
-    painter.setFont(font);
-    const QFontMetricsF metrics(painter.font(), painter.device());
     const QRectF area = printer.pageLayout().paintRectPixels(printer.resolution());
     const double height = area.height();
-    // The closest two lines may come together before letters of one touch the next.
-    const double smallestPitch = 0.8 * kPrintPointSize / 72.0 * printer.resolution();
+    const double fullPitch = QFontMetricsF(reportFont(kPrintPointSize), painter.device()).lineSpacing();
 
     result.sheets = 1;
     for (int p = 0; p < pages.size(); ++p) {
@@ -116,11 +115,16 @@ PrintResult PrintReportText(const QString& text, QPrinter& printer,
             ++result.sheets;
         }
         const QStringList lines = pageLines(pages[p]);
-        // A report page is one sheet: long pages are set a little tighter; only a page
-        // too long even then runs on to another sheet, so no line is ever lost.
+        // A report page is one sheet: a long page is set in smaller type; only a page too
+        // long even in the smallest type runs on to another sheet, so no line is lost.
+        double pointSize = kPrintPointSize;
+        if (!lines.isEmpty() && lines.size() * fullPitch > height)
+            pointSize = std::max(kPrintPointSize * height / (lines.size() * fullPitch), kSmallestPointSize);
+        painter.setFont(reportFont(pointSize));
+        const QFontMetricsF metrics(painter.font(), painter.device());
         double pitch = metrics.lineSpacing();
         if (!lines.isEmpty() && lines.size() * pitch > height)
-            pitch = std::max(height / lines.size(), smallestPitch);
+            pitch = std::max(height / lines.size(), metrics.height());
         double y = 0;
         for (const QString& line : lines) {
             if (y + pitch > height + 0.5) {

@@ -34,7 +34,9 @@ struct PrintResult
 };
 
 // Prints report text (the report file as LoadReportText gives it, in UTF-16) with one
-// printer page for each form feed, in the report font at 11.5 points. `progress` is
+// sheet for each form feed, in the report font at 11.5 points; a page too long for its
+// sheet is set in smaller type, down to 7 points, and only beyond that runs on to a
+// second sheet. `progress` is
 // called before each page with its number and the page count; returning false there
 // stops the job.
 PrintResult PrintReportText(const QString& text, QPrinter& printer,
