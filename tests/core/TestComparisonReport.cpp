@@ -116,3 +116,25 @@ TEST(ComparisonReport, SignificantItemComparisonsSideBySide)
     // 4 groups x 2 heading lines, 2 + 2 + 2 + 2 rows; empty lines are not counted.
     EXPECT_EQ(f.out.lines, 10 + 8 + 8);
 }
+
+// A comparison text that fills its column (18 to 48) sits beside the same text from 49.
+TEST(ComparisonReport, TextsThatFillTheirColumnFitTheLine)
+{
+    ReportFixture f;
+    auto& t = f.tables;
+    for (int k = 1; k <= ScoringTables::kMaxComparisonItems; ++k) {
+        t.comparisonTexts[k] = std::string(ScoringTables::kMaxComparisonTextLength, static_cast<char>('a' + k % 26));
+        if (PerItem<int>::contains(t.comparisonItems[k]))
+            for (Administration a : kBothAdministrations)
+                f.state.ItemPoints[t.comparisonItems[k]][a] = 1;
+    }
+    const auto lines = f.run(
+        [](TestReport& r) {
+            ComparisonReport c(r);
+            c.SignificantItemComparisons();
+        },
+        Administration::Posttest, 10);
+    EXPECT_EQ(lines.at(2), sp(17) + t.comparisonTexts[1] + t.comparisonTexts[1]);
+    for (const std::string& line : lines)
+        EXPECT_LE(line.find_last_not_of(' ') + 1, 80u) << line;
+}

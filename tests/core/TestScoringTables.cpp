@@ -201,16 +201,19 @@ TEST(ScoringTables, FilesBeyondTheBoundsAreRefused)
          "ends early"},
         {"cut point not a number", [](TableModel& m) { m.cuts.resize(44); }, "OLPPPB1.TXT, line 56, field 1",
          "not a number"},
-        // Texts longer than their report column: 35 for item texts, 30 for comparison
-        // texts, 21 for the range names that head a paragraph.
-        {"significant-item text of 36", [](TableModel& m) { m.significantTexts[2] = std::string(36, 's'); },
-         "OLPPPRPT.TXT, line 5, field 1", "36 characters, longer than the 35"},
-        {"interview text of 36", [](TableModel& m) { m.interviewTexts[63] = std::string(36, 'i'); },
-         "OLPPPRPT.TXT, line 122, field 1", "longer than the 35"},
-        {"treatment text of 1000", [](TableModel& m) { m.treatmentTexts[9] = std::string(1000, 't'); },
-         "OLPPP.TXT, line 10, field 1", "1000 characters"},
-        {"comparison text of 31", [](TableModel& m) { m.comparisonTexts[46] = std::string(31, 'c'); },
-         "OLPPPCOM.TXT, line 47, field 1", "longer than the 30"},
+        // Texts longer than the room of their report column: 36 for item texts (37 for the
+        // interview texts that only stand on the right), 31 for comparison texts, 21 for
+        // the range names that head a paragraph.
+        {"significant-item text of 37", [](TableModel& m) { m.significantTexts[2] = std::string(37, 's'); },
+         "OLPPPRPT.TXT, line 5, field 1", "37 characters, longer than the 36"},
+        {"left-hand interview text of 37", [](TableModel& m) { m.interviewTexts[31] = std::string(37, 'i'); },
+         "OLPPPRPT.TXT, line 90, field 1", "longer than the 36"},
+        {"right-hand interview text of 38", [](TableModel& m) { m.interviewTexts[63] = std::string(38, 'i'); },
+         "OLPPPRPT.TXT, line 122, field 1", "longer than the 37"},
+        {"treatment text of 37", [](TableModel& m) { m.treatmentTexts[9] = std::string(37, 't'); },
+         "OLPPP.TXT, line 10, field 1", "longer than the 36"},
+        {"comparison text of 32", [](TableModel& m) { m.comparisonTexts[46] = std::string(32, 'c'); },
+         "OLPPPCOM.TXT, line 47, field 1", "longer than the 31"},
         {"range name 3 of 22", [](TableModel& m) { m.rangeNames[2] = std::string(22, 'R'); },
          "OLPPPRPT.TXT, line 2, field 3", "longer than the 21"},
     };
@@ -229,13 +232,19 @@ TEST(ScoringTables, TextsThatFitTheirColumnsAreKept)
 {
     TempFolder dir;
     TableModel model;
-    model.significantTexts[0] = std::string(35, 's');
-    model.comparisonTexts[0] = std::string(30, 'c');
+    model.significantTexts[0] = std::string(36, 's');
+    model.interviewTexts[31] = std::string(36, 'i');
+    model.interviewTexts[32] = std::string(37, 'r');
+    model.treatmentTexts[0] = std::string(36, 't');
+    model.comparisonTexts[0] = std::string(31, 'c');
     model.rangeNames = {std::string(21, 'L'), std::string(40, 'M'), "PROBLEM", std::string(40, 'X')};
     model.writeTo(dir);
     const auto t = olp::LoadScoringTables(dir.path());
-    EXPECT_EQ(t.significantTexts[1], std::string(35, 's'));
-    EXPECT_EQ(t.comparisonTexts[1], std::string(30, 'c'));
+    EXPECT_EQ(t.significantTexts[1], std::string(36, 's'));
+    EXPECT_EQ(t.interviewTexts[32], std::string(36, 'i'));
+    EXPECT_EQ(t.interviewTexts[33], std::string(37, 'r'));
+    EXPECT_EQ(t.significantTexts[olp::ScoringTables::kSignificantTextCount + 1], std::string(36, 't'));
+    EXPECT_EQ(t.comparisonTexts[1], std::string(31, 'c'));
     EXPECT_EQ(t.rangeNames[2], std::string(40, 'M')) << "names 2 and 4 are never printed";
 }
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -571,6 +572,31 @@ TEST(TestReport, MissingInvalidTestTextStopsTheReport)
     f.setPercentiles(Administration::Pretest, {0, 97, 99, 99, 99, 99, 99});
     std::filesystem::remove(f.home.file("OLPINVAL.TXT"));
     EXPECT_THROW(f.run([](TestReport& r) { r.WritePrePostReport(ReportKind::Pretest); }), Error);
+}
+
+// Table texts as long as their columns allow, all of them printed: every line still fits.
+TEST(TestReport, TextsThatFillTheirColumnsFitTheLine)
+{
+    ReportFixture f;
+    auto& t = f.tables;
+    for (int i = 1; i <= ScoringTables::kSignificantTextCount + ScoringTables::kTreatmentTextCount; ++i)
+        t.significantTexts[i] = std::string(ScoringTables::kMaxItemTextLength, 's');
+    for (int i = 1; i <= ScoringTables::kInterviewTextCount; ++i)
+        t.interviewTexts[i] =
+            std::string(i >= ScoringTables::kFirstRightColumnInterviewText ? ScoringTables::kMaxRightColumnTextLength
+                                                                           : ScoringTables::kMaxItemTextLength,
+                        'i');
+    for (int k = 1; k <= ScoringTables::kSignificantItemCount; ++k)
+        f.state.ItemPoints[t.significantItems[k]][Administration::Pretest] = 1;
+    for (int item = 122; item <= 131; ++item)
+        f.state.Answers[item][Administration::Pretest] = 1;
+    const auto lines = f.run([](TestReport& r) { r.WritePrePostReport(ReportKind::Pretest); });
+    const std::string both = std::string(7, ' ') + std::string(36, 's') + std::string(36, 's');
+    EXPECT_NE(std::find(lines.begin(), lines.end(), both), lines.end()) << "two full texts side by side";
+    EXPECT_NE(std::find(lines.begin(), lines.end(), std::string(7, ' ') + std::string(36, 'i') + std::string(37, 'i')),
+              lines.end());
+    for (const std::string& line : lines)
+        EXPECT_LE(line.find_last_not_of(' ') + 1, 80u) << line;
 }
 
 TEST(TestReport, SummaryPageMatchesGolden)

@@ -64,7 +64,8 @@ void readReportTexts(TableFileReader& rpt, ScoringTables& t)
                 return "structured-interview text " + n(i) + " of 64 (item " + n(131 + (i + 3) / 4) + ", answer " +
                        n((i - 1) % 4 + 1) + ")";
             },
-            ScoringTables::kMaxItemTextLength);
+            i >= ScoringTables::kFirstRightColumnInterviewText ? ScoringTables::kMaxRightColumnTextLength
+                                                               : ScoringTables::kMaxItemTextLength);
 }
 
 void readTreatmentTexts(TableFileReader& file, ScoringTables& t)

@@ -23,12 +23,18 @@ struct ScoringTables
     static constexpr int kInterviewTextCount = 64;   // items 132-147, four answers each
     static constexpr int kKeyItemCount = 59;
     static constexpr int kMaxComparisonItems = 47;
-    // Longest texts the report columns hold: significant-item, treatment and interview
-    // texts stand in two columns from columns 8 and 44, comparison texts from 18 and
-    // 49, and range names 1 and 3 head a paragraph before its percentile at column 61.
-    static constexpr std::size_t kMaxItemTextLength = 35;
-    static constexpr std::size_t kMaxComparisonTextLength = 30;
+    // Longest texts the report columns hold, the room each has on the line: significant-
+    // item, treatment and interview texts stand in two columns from columns 8 and 44 (so
+    // 36 characters, and 37 for the interview texts of items 140-147, which only ever
+    // stand in the right-hand column, up to column 80); comparison texts stand from
+    // column 18 and, the same text, from 49 (31); range names 1 and 3 head a paragraph
+    // before its percentile at column 61.
+    static constexpr std::size_t kMaxItemTextLength = 36;
+    static constexpr std::size_t kMaxRightColumnTextLength = 37;
+    static constexpr std::size_t kMaxComparisonTextLength = 31;
     static constexpr std::size_t kMaxRangeNameLength = 21;
+    // Interview texts from this one on (items 140-147) stand in the right-hand column.
+    static constexpr int kFirstRightColumnInterviewText = 33;
 
     // --- OLPPPRPT.TXT ---------------------------------------------------------------
     // Code names of the comparison report: the file's 25 names are read and replaced
