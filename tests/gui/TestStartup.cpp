@@ -9,7 +9,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 
 #include "GuiTestSupport.h"
 #include "core/app/ProgramFolder.h"
@@ -211,27 +213,37 @@ private slots:
         QTest::addColumn<QByteArray>("converter"); // "copy", "fail", or empty: none installed
         QTest::addColumn<bool>("dataBefore");      // converted data already on drive C
         QTest::addColumn<bool>("holdDatabase");    // another program holds the pretest database
+        QTest::addColumn<bool>("backupThere");     // OLPPPY.BAK is there from an earlier import
         QTest::addColumn<int>("imported");         // -1: nothing imported, the question comes again
         QTest::addColumn<QString>("says");
         const QByteArray converts = "copy";
-        QTest::newRow("converted") << converts << false << false << 2 << "Process complete.";
-        QTest::newRow("no converter, data there") << QByteArray() << true << false << 2 << "imported instead";
+        QTest::newRow("converted") << converts << false << false << false << 2 << "Process complete.";
+        QTest::newRow("converted, a backup there") << converts << false << false << true << 2 << "Process complete.";
+        QTest::newRow("no converter, data there") << QByteArray() << true << false << false << 2 << "imported instead";
+        QTest::newRow("no converter, data there, a backup there")
+            << QByteArray() << true << false << true << 2 << "imported instead";
         QTest::newRow("no converter, no data")
-            << QByteArray() << false << false << -1 << "is not in the program folder";
-        QTest::newRow("converter fails") << QByteArray("fail") << true << false << -1 << "error code 2";
-        QTest::newRow("database held") << converts << false << true << -1 << "could not be imported";
+            << QByteArray() << false << false << false << -1 << "is not in the program folder";
+        QTest::newRow("converter fails") << QByteArray("fail") << true << false << false << -1 << "error code 2";
+        QTest::newRow("database held") << converts << false << true << false << -1 << "could not be imported";
+        QTest::newRow("database held, a backup there")
+            << converts << false << true << true << -1 << "could not be imported";
     }
     void dosDataIsImportedIntoThePretestDatabase()
     {
         QFETCH(QByteArray, converter);
         QFETCH(bool, dataBefore);
         QFETCH(bool, holdDatabase);
+        QFETCH(bool, backupThere);
         QFETCH(int, imported);
         QFETCH(QString, says);
         FreshHome h;
         StartupSequence startup(*h.session, h.messages);
         QVERIFY(startup.prepare(nullptr));
         h.touch(h.session->paths.dosDatabase);
+        const std::string backup = h.session->paths.dosBackup + (backupThere ? ".1" : "");
+        if (backupThere)
+            h.touch(h.session->paths.dosBackup);
         // Two clients and a record never written, as the DOS version left them.
         QByteArray data;
         for (const char* name : {"DOS ONE", "", "DOS TWO"}) {
@@ -288,7 +300,38 @@ private slots:
         QCOMPARE(QString::fromStdString(rows[1].record.SSN.str()), QStringLiteral("55500011122"));
         QVERIFY(h.messages.shown[1].text.contains(QStringLiteral("Empty records skipped: 1.")));
         QVERIFY(!fs::exists(h.session->paths.dosDatabase));
-        QVERIFY(fs::exists(h.session->paths.dosBackup));
+        QVERIFY(fs::exists(backup));
+        QCOMPARE(h.messages.shown.size(), std::size_t(2));
+
+        // The next start finds nothing to offer: the clients are never imported twice.
+        h.messages.clear();
+        startup.offerDosImport(nullptr);
+        QVERIFY(h.messages.shown.empty());
+        QCOMPARE(int(db.rows().size()), imported);
+    }
+
+    // Converted data left from an earlier import are not a newer DOS database's.
+    void olderConvertedDataAreNotImported()
+    {
+        FreshHome h;
+        StartupSequence startup(*h.session, h.messages);
+        QVERIFY(startup.prepare(nullptr));
+        const std::string data = QDir(h.dir.path()).filePath("drives/c/DATAOLP.PP").toStdString();
+        h.touch(data);
+        {
+            std::ofstream(data, std::ios::binary) << std::string(215, 'A');
+        }
+        h.touch(h.session->paths.dosDatabase);
+        fs::last_write_time(data, fs::last_write_time(h.session->paths.dosDatabase) - std::chrono::hours(1));
+        h.messages.answers.push_back(MsgAnswer::Yes);
+
+        startup.offerDosImport(nullptr);
+        QVERIFY2(h.messages.shown.at(1).text.contains("are older than the DOS database"),
+                 qPrintable(h.messages.shown.at(1).text));
+        QVERIFY(fs::exists(h.session->paths.dosDatabase));
+        PretestDatabase db;
+        db.open(h.session->paths.pretestDatabase);
+        QVERIFY(db.rows().empty());
     }
 
     void anOlderDosBackupIsNotOverwritten()
@@ -302,14 +345,15 @@ private slots:
         QVERIFY(backup.open(QIODevice::WriteOnly | QIODevice::Truncate));
         backup.write("older backup");
         backup.close();
+        h.touch(h.session->paths.dosBackup + ".1");
         h.messages.answers.push_back(MsgAnswer::No);
 
         startup.offerDosImport(nullptr);
-        QVERIFY(fs::exists(h.session->paths.dosDatabase));
+        QVERIFY(!fs::exists(h.session->paths.dosDatabase));
+        QVERIFY(fs::exists(h.session->paths.dosBackup + ".2"));
         QVERIFY(backup.open(QIODevice::ReadOnly));
         QCOMPARE(backup.readAll(), QByteArray("older backup"));
-        QCOMPARE(h.messages.shown.back().icon, MsgIcon::Warning);
-        QVERIFY(h.messages.lastText().contains(QStringLiteral("already exists")));
+        QCOMPARE(h.messages.shown.size(), std::size_t(1));
     }
 
     void databaseHeldElsewhereEndsTheProgram()

@@ -185,6 +185,23 @@ bool StartupSequence::prepare(QWidget* parent)
     return true;
 }
 
+namespace {
+
+// `name`, or the first of name.1, name.2, ... that does not exist yet.
+std::string freeBackupName(const std::string& name)
+{
+    std::error_code ec;
+    if (!std::filesystem::exists(name, ec))
+        return name;
+    for (int n = 1;; ++n) {
+        const std::string numbered = name + "." + std::to_string(n);
+        if (!std::filesystem::exists(numbered, ec))
+            return numbered;
+    }
+}
+
+} // namespace
+
 void StartupSequence::offerDosImport(QWidget* parent)
 {
     const Paths& paths = m_session.paths;
@@ -195,32 +212,47 @@ void StartupSequence::offerDosImport(QWidget* parent)
                         QStringLiteral("A previous OLP Pretest database from the DOS version has been detected.\n\n"
                                        "Would you like to convert it for use with this Windows version?"),
                         MsgIcon::Information, MsgButtons::YesNo);
-    // A failed import keeps the DOS database where it is, so that the question comes
-    // again once the cause is put right.
-    if (answer == MsgAnswer::Yes && !runDosImport(m_session, m_messages, parent)) {
+    // The DOS database is renamed whatever the answer, so the question comes once; an
+    // older backup is never overwritten, the name takes a number instead. With Yes the
+    // rename comes before the first row is added: data that could not be set aside
+    // would be offered, and imported, again at every start.
+    namespace fs = std::filesystem;
+    const std::string backup = freeBackupName(paths.dosBackup);
+    bool setAside = false;
+    const auto setAsideDatabase = [&] {
+        std::error_code ec;
+        fs::rename(paths.dosDatabase, backup, ec);
+        if (ec) {
+            report(parent,
+                   "The DOS database " + paths.dosDatabase + " could not be renamed to " + backup + ": " +
+                       ec.message() + ". Nothing was imported; until it is renamed this question comes at every start.",
+                   int(MsgIcon::Warning));
+            return false;
+        }
+        setAside = true;
+        return true;
+    };
+    if (answer != MsgAnswer::Yes) {
+        setAsideDatabase();
+        return;
+    }
+    if (runDosImport(m_session, m_messages, parent, setAsideDatabase))
+        return;
+    // A failed import puts the DOS database back, so that the question comes again once
+    // the cause is put right.
+    std::error_code ec;
+    if (setAside)
+        fs::rename(backup, paths.dosDatabase, ec);
+    if (setAside && ec)
+        report(parent,
+               "Nothing was imported, and the DOS database stays renamed as " + backup + " (" + ec.message() +
+                   "). To be asked again, rename it back to " + paths.dosDatabase + ".",
+               int(MsgIcon::Information));
+    else if (fs::exists(paths.dosDatabase, ec))
         report(parent,
                "The DOS database stays as " + paths.dosDatabase +
                    "; the question comes again at the next start. Answer No then if the data are not wanted.",
                int(MsgIcon::Information));
-        return;
-    }
-    // Renamed either way, so the question comes once; an older backup is never overwritten.
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    if (fs::exists(paths.dosBackup, ec)) {
-        report(parent,
-               "The DOS database " + paths.dosDatabase + " could not be renamed to " + paths.dosBackup +
-                   " because that file already exists. Move one of the two files elsewhere; until then this "
-                   "question comes at every start.",
-               int(MsgIcon::Warning));
-        return;
-    }
-    fs::rename(paths.dosDatabase, paths.dosBackup, ec);
-    if (ec)
-        report(parent,
-               "The DOS database " + paths.dosDatabase + " could not be renamed to " + paths.dosBackup + ": " +
-                   ec.message() + ". Until it is renamed this question comes at every start.",
-               int(MsgIcon::Warning));
 }
 
 bool StartupSequence::openDatabase(QWidget* parent)

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QString>
+#include <filesystem>
 
 #include "core/Error.h"
 #include "core/app/Paths.h"
@@ -24,7 +25,8 @@ QString native(const std::string& path)
 
 } // namespace
 
-bool runDosImport(Session& session, MessageService& messages, QWidget* parent, std::chrono::milliseconds limit)
+bool runDosImport(Session& session, MessageService& messages, QWidget* parent, const std::function<bool()>& setAside,
+                  std::chrono::milliseconds limit)
 {
     const QString title = QStringLiteral("OLP Pretest Data Found");
     const std::string drive = mapPath(session.paths.home, "C:\\");
@@ -46,6 +48,23 @@ bool runDosImport(Session& session, MessageService& messages, QWidget* parent, s
                           MsgIcon::Warning);
             return false;
         }
+        // Data converted before this DOS database came are another database's: most
+        // likely the ones imported at an earlier start.
+        std::error_code older;
+        std::error_code newer;
+        const auto dataTime = std::filesystem::last_write_time(dataFile, older);
+        const auto databaseTime = std::filesystem::last_write_time(session.paths.dosDatabase, newer);
+        if (!older && !newer && dataTime < databaseTime) {
+            messages.show(parent, title,
+                          QString::fromStdString(conversion.message) +
+                              QStringLiteral("\nThe converted data in %1 are older than the DOS database %2, so they "
+                                             "are not its data; nothing was imported. Place the converter in the "
+                                             "program folder, or the newly converted data as %1, and start the "
+                                             "program again.")
+                                  .arg(native(dataFile), native(session.paths.dosDatabase)),
+                          MsgIcon::Warning);
+            return false;
+        }
         note = QString::fromStdString(conversion.message) +
                QStringLiteral(" The converted data found in %1 were imported instead.\n\n").arg(native(dataFile));
     } else if (conversion.outcome == ConversionOutcome::Failed) {
@@ -56,6 +75,8 @@ bool runDosImport(Session& session, MessageService& messages, QWidget* parent, s
         return false;
     }
 
+    if (setAside && !setAside())
+        return false;
     DosImportResult result;
     try {
         BusyPointer busy;
