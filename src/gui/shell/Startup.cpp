@@ -20,6 +20,7 @@
 #include "gui/kit/MessageService.h"
 #include "gui/kit/ScreenHelpers.h"
 #include "gui/kit/ScreenOpener.h"
+#include "gui/kit/WindowTitles.h"
 #include "gui/onscreen/QtSoundPlayer.h"
 #include "gui/reports/PrintReport.h"
 #include "gui/scan/SystemSheetSource.h"
@@ -322,7 +323,8 @@ bool ProgramApplication::notify(QObject* receiver, QEvent* event)
 int runProgram(ProgramApplication& app)
 {
     QApplication::setApplicationName(QStringLiteral("olppp"));
-    QApplication::setApplicationDisplayName(programCaption());
+    ProgramNameInTitles titles(programCaption());
+    app.installEventFilter(&titles);
     applyProgramLook();
     BoxMessageService messages;
     app.setMessages(&messages);
