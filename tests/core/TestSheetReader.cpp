@@ -314,6 +314,19 @@ TEST(ScanLayout, RefusesLayoutsTheReaderCannotUse)
         text.replace(text.find(from), from.size(), to);
         return text;
     };
+    const auto lineOf = [&](const std::string& name) {
+        const std::size_t start = good.find(name);
+        return good.substr(start, good.find('\n', start) - start);
+    };
+    // The line with its DimX (the sixth field, followed by DimY 1) changed.
+    const auto withDimX = [](const std::string& line, const std::string& from, const std::string& to) {
+        std::string changed = line;
+        const std::string field = "\t" + from + "\t1\t";
+        changed.replace(changed.rfind(field), field.size(), "\t" + to + "\t1\t");
+        return changed;
+    };
+    const std::string item1 = lineOf("ITEM001\t");
+    const std::string item89 = lineOf("ITEM089\t");
     const struct
     {
         std::string source;
@@ -327,6 +340,11 @@ TEST(ScanLayout, RefusesLayoutsTheReaderCannotUse)
         {replaced("ID1\t172.626765\t79.992020\t30\t170\t1\t10", "ID1\t172.626765\t79.992020\t30\t170\t1\t11"),
          "needs DimY from 1 to 10"},
         {replaced("ID1\t172.626765", "ID1\t9999"), "lies off the page"},
+        // Answer rows: no more positions than the item has answers.
+        {replaced(item1, withDimX(item1, "2", "3")),
+         ", line 24 cannot be read: zone 23 (ITEM001) needs DimX from 1 to 2, the answers item 1 has"},
+        {replaced(item89, withDimX(item89, "4", "5")),
+         ", line 112 cannot be read: zone 111 (ITEM089) needs DimX from 1 to 4, the answers item 89 has"},
     };
     for (const auto& c : cases)
         EXPECT_NE(layoutError(c.source).find(c.expected), std::string::npos)

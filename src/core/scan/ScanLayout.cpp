@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/Error.h"
+#include "core/testdef/TestDefinition.h"
 #include "core/util/FileIO.h"
 #include "core/util/Text.h"
 
@@ -73,6 +74,7 @@ std::vector<ScanItem> readScanItemSource(const std::string& path)
         throw Error("The answer sheet layout " + path + " is missing.", path);
     int lineNumber = 0;
     std::vector<ScanItem> items;
+    std::vector<int> lineNumbers;
     for (const std::string& line : splitLines(*bytes)) {
         ++lineNumber;
         const std::string where = path + ", line " + std::to_string(lineNumber);
@@ -92,6 +94,7 @@ std::vector<ScanItem> readScanItemSource(const std::string& path)
         if (fields.size() != kColumnCount)
             throw Error(where + ": " + std::to_string(fields.size()) + " fields where 9 are needed.", where);
         ScanItem item;
+        lineNumbers.push_back(lineNumber);
         item.LocationName = fields[0];
         item.r = numberField(fields[1], where, "r");
         item.theta = numberField(fields[2], where, "theta");
@@ -103,11 +106,11 @@ std::vector<ScanItem> readScanItemSource(const std::string& path)
         item.dy = numberField(fields[8], where, "dy");
         items.push_back(std::move(item));
     }
-    checkScanItems(items, path);
+    checkScanItems(items, path, lineNumbers);
     return items;
 }
 
-void checkScanItems(const std::vector<ScanItem>& items, const std::string& where)
+void checkScanItems(const std::vector<ScanItem>& items, const std::string& where, const std::vector<int>& lineNumbers)
 {
     if (static_cast<int>(items.size()) != ScanZones::kCount)
         throw Error("The answer sheet layout " + where + " has " + std::to_string(items.size()) +
@@ -116,9 +119,12 @@ void checkScanItems(const std::vector<ScanItem>& items, const std::string& where
     for (int zone = 0; zone < ScanZones::kCount; ++zone) {
         const ScanItem& item = items[zone];
         const std::string name = "zone " + std::to_string(zone + 1) + " (" + item.LocationName + ")";
+        const std::string place = static_cast<std::size_t>(zone) < lineNumbers.size()
+                                      ? where + ", line " + std::to_string(lineNumbers[static_cast<std::size_t>(zone)])
+                                      : where;
         const auto refuse = [&](const std::string& what) {
-            throw Error("The answer sheet layout " + where + " cannot be read: " + name + " " + what + ".",
-                        where + ", " + name);
+            throw Error("The answer sheet layout " + place + " cannot be read: " + name + " " + what + ".",
+                        place + ", " + name);
         };
         if (!(item.r >= 0 && item.r <= 3000) || !std::isfinite(item.theta) || std::abs(item.theta) > 3600)
             refuse("lies off the page");
@@ -136,10 +142,19 @@ void checkScanItems(const std::vector<ScanItem>& items, const std::string& where
                 refuse("needs DimX from 1 to 10");
             break;
         case ScanZones::Reader::CodeRow:
-        case ScanZones::Reader::AnswerRow:
             if (item.DimX < 1 || item.DimX > 9)
                 refuse("needs DimX from 1 to 9");
             break;
+        case ScanZones::Reader::AnswerRow: {
+            // A mark in a position past the item's answers would be an answer that
+            // scoring refuses, so the whole sheet could not be saved.
+            const int itemNumber = zone - ScanZones::kAnswerFirst + 1;
+            const int answers = TestSpec::choiceCountOfItem(itemNumber);
+            if (item.DimX < 1 || item.DimX > answers)
+                refuse("needs DimX from 1 to " + std::to_string(answers) + ", the answers item " +
+                       std::to_string(itemNumber) + " has");
+            break;
+        }
         }
     }
 }

@@ -73,8 +73,10 @@ std::vector<ScanItem> readScanItems(const std::string& dbPath);
 void storeZoneOrigins(const std::string& dbPath, const std::vector<ScanItem>& items);
 
 // Throws olp::Error when the zones do not make a sheet the reader can read: the wrong
-// number of rows, or a count or distance no printed sheet could have. `where` names
-// the source for the message.
-void checkScanItems(const std::vector<ScanItem>& items, const std::string& where);
+// number of rows, a count or distance no printed sheet could have, or an answer row of
+// more positions than its item has answers. `where` names the source for the message,
+// `lineNumbers` (when given) the line of each zone in it.
+void checkScanItems(const std::vector<ScanItem>& items, const std::string& where,
+                    const std::vector<int>& lineNumbers = {});
 
 } // namespace olp::scan
