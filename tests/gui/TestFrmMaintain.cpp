@@ -141,7 +141,7 @@ private slots:
         QCOMPARE(s.list->selectedItems().value(0), s.list->item(2));
         home.messages.answers.push_back(MsgAnswer::Ok);
         s.remove->click();
-        QCOMPARE(home.messages.shown.at(0).text.left(4), QString("1003"));
+        QCOMPARE(home.messages.shown.at(0).text.left(4), QStringLiteral("1003"));
         QVERIFY(!home.session->database.findFirstBySSN("1003"));
         QVERIFY(home.session->database.findFirstBySSN("1002"));
     }
@@ -193,10 +193,10 @@ private slots:
         Screen s(*home.services);
         QVERIFY(showScreen(s.form));
         QCOMPARE(home.messages.shown.size(), std::size_t(1));
-        QVERIFY(home.messages.lastText().startsWith("The list of clients in the pretest database cannot be read.\n"));
+        QVERIFY(home.messages.lastText().startsWith(QStringLiteral("The list of clients in the pretest database cannot be read.\n")));
         QVERIFY(!s.list->isVisible());
         QVERIFY(!s.print->isEnabled());
-        QVERIFY(!s.status->text().contains("arrow keys"));
+        QVERIFY(!s.status->text().contains(QStringLiteral("arrow keys")));
         QVERIFY(s.cancel->hasFocus());
     }
 

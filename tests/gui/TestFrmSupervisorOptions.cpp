@@ -256,9 +256,9 @@ private slots:
         Screen s(*home.services);
         s.form.show();
         QVERIFY(QTest::qWaitForWindowActive(&s.form));
-        QCOMPARE(s.status->text(), QString("Perform the selected operation."));
+        QCOMPARE(s.status->text(), QStringLiteral("Perform the selected operation."));
         s.chkSumPage->setFocus(Qt::TabFocusReason);
-        QCOMPARE(s.status->text(), QString("Press the Space bar or click to check or clear the report option."));
+        QCOMPARE(s.status->text(), QStringLiteral("Press the Space bar or click to check or clear the report option."));
     }
 
     void emptyDataIsRefused_data()
@@ -302,11 +302,11 @@ private slots:
         home.session->records.setCurrentRecord(3);
         home.opener->inputs.push_back({"K", false});
         Screen s(*home.services);
-        QCOMPARE(s.clientLabel->text(), QString("No Client Selected"));
+        QCOMPARE(s.clientLabel->text(), QStringLiteral("No Client Selected"));
         QVERIFY(s.executeOn(tab));
         QCOMPARE(home.messages.shown.size(), std::size_t(1));
         QCOMPARE(home.messages.shown[0].title, title);
-        QVERIFY(home.messages.shown[0].text.startsWith("No client is selected."));
+        QVERIFY(home.messages.shown[0].text.startsWith(QStringLiteral("No client is selected.")));
         QVERIFY(home.opener->opened.empty());
         QCOMPARE(fileRecords(*home.session).size(), std::size_t(2));
         QCOMPARE(home.session->records.recordCount(), 2);
@@ -396,7 +396,7 @@ private slots:
         Screen s(*home.services);
         QVERIFY(s.executeOn(0));
         QCOMPARE(home.messages.shown.size(), std::size_t(1));
-        QCOMPARE(home.messages.shown[0].text, QString("Pretest-Posttest ID Numbers do not match. Proceed anyway?"));
+        QCOMPARE(home.messages.shown[0].text, QStringLiteral("Pretest-Posttest ID Numbers do not match. Proceed anyway?"));
         QVERIFY(home.opener->opened.empty());
         QVERIFY(!home.session->flow.pretestChosen);
     }
@@ -442,7 +442,7 @@ private slots:
         for (const QString& job : home.output.jobFiles)
             QVERIFY(pdfPageCount(job) > 0);
         QCOMPARE(home.messages.shown.size(), std::size_t(1));
-        QCOMPARE(home.messages.lastText(), QString("The reports of 3 clients were printed."));
+        QCOMPARE(home.messages.lastText(), QStringLiteral("The reports of 3 clients were printed."));
     }
 
     void stoppedRunLeavesEverythingAsItWas()

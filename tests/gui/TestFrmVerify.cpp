@@ -361,7 +361,7 @@ void TestFrmVerify::failedSaveOffersAnotherTry()
     f.home.messages.answers = {MsgAnswer::Ok, tryAgain ? MsgAnswer::Ok : MsgAnswer::Cancel};
     int failures = 0;
     f.home.messages.onShow = [&](const ShownMessage& m) {
-        if (!m.text.startsWith("The verified answers could not be saved."))
+        if (!m.text.startsWith(QStringLiteral("The verified answers could not be saved.")))
             return;
         QCOMPARE(m.buttons, MsgButtons::OkCancel);
         if (++failures == 2)
@@ -377,7 +377,7 @@ void TestFrmVerify::failedSaveOffersAnotherTry()
     QCOMPARE(f.tableResponses(), expected);
     QCOMPARE(f.home.messages.shown.size(), std::size_t(tryAgain ? 4 : 3));
     if (tryAgain)
-        QCOMPARE(f.home.messages.lastText(), QString("Data Verification complete."));
+        QCOMPARE(f.home.messages.lastText(), QStringLiteral("Data Verification complete."));
 }
 
 QTEST_MAIN(TestFrmVerify)

@@ -326,7 +326,7 @@ private slots:
         h.messages.answers.push_back(MsgAnswer::Yes);
 
         startup.offerDosImport(nullptr);
-        QVERIFY2(h.messages.shown.at(1).text.contains("are older than the DOS database"),
+        QVERIFY2(h.messages.shown.at(1).text.contains(QStringLiteral("are older than the DOS database")),
                  qPrintable(h.messages.shown.at(1).text));
         QVERIFY(fs::exists(h.session->paths.dosDatabase));
         PretestDatabase db;

@@ -48,12 +48,12 @@ private slots:
         dialog.resize(260, 120);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        QCOMPARE(dialog.windowHandle()->title(), QString("Select Presentation Language"));
+        QCOMPARE(dialog.windowHandle()->title(), QStringLiteral("Select Presentation Language"));
         dialog.resize(1000, 120);
-        QTRY_COMPARE(dialog.windowHandle()->title(), QString("Select Presentation Language \u2014 ") + kProgram);
+        QTRY_COMPARE(dialog.windowHandle()->title(), QStringLiteral("Select Presentation Language \u2014 ") + kProgram);
         dialog.setWindowTitle(QStringLiteral("Secret Code"));
-        QCOMPARE(dialog.windowHandle()->title(), QString("Secret Code \u2014 ") + kProgram);
-        QCOMPARE(dialog.windowTitle(), QString("Secret Code"));
+        QCOMPARE(dialog.windowHandle()->title(), QStringLiteral("Secret Code \u2014 ") + kProgram);
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Secret Code"));
         qApp->removeEventFilter(&titles);
     }
 };
