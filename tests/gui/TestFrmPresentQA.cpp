@@ -490,7 +490,7 @@ private slots:
         QCOMPARE(s->answerOf(1), 2);
         QCOMPARE(s->answerOf(2), 0);
         QCOMPARE(s->itemOnDisplay(), 2);
-        doubleClick(child<QLabel>(s.get(), "txtButtonText0"));
+        doubleClick(child<QLabel>(s.get(), QStringLiteral("txtButtonText0")));
         QCOMPARE(s->answerOf(2), 1);
         QCOMPARE(s->answerOf(3), 0);
         QCOMPARE(s->itemOnDisplay(), 3);
