@@ -243,7 +243,7 @@ private slots:
         QVERIFY(!s.choices[3]->font().bold());
         QTest::keyClick(s.choices[2], Qt::Key_Tab);
         QVERIFY(s.execute->hasFocus());
-        home.opener->inputs.push_back({"K", false});
+        home.opener->inputs.push_back({QStringLiteral("K"), false});
         QTest::keyClick(s.execute, Qt::Key_Return);
         // Every client printed, not the current client's report shown.
         QCOMPARE(home.printedNames(2), home.names(2));
@@ -300,7 +300,7 @@ private slots:
         QFETCH(QString, title);
         SupervisorHome home(2);
         home.session->records.setCurrentRecord(3);
-        home.opener->inputs.push_back({"K", false});
+        home.opener->inputs.push_back({QStringLiteral("K"), false});
         Screen s(*home.services);
         QCOMPARE(s.clientLabel->text(), QStringLiteral("No Client Selected"));
         QVERIFY(s.executeOn(tab));
@@ -391,7 +391,7 @@ private slots:
         addPosttestClient(home, "999");
         home.session->records.pretestCopy = home.session->database.findFirstBySSN("100")->record;
         home.session->flow.pretestChosen = true;
-        home.opener->inputs.push_back({"K", false});
+        home.opener->inputs.push_back({QStringLiteral("K"), false});
         home.messages.answers.push_back(MsgAnswer::No);
         Screen s(*home.services);
         QVERIFY(s.executeOn(0));
