@@ -221,24 +221,24 @@ void TestFrmViewReport::missingReportFileIsReported()
 void TestFrmViewReport::keepsToTheReportItOpenedOn()
 {
     TestHome home;
-    writeFile(home.path("REPORT.PRN"), kReport);
-    PdfOutput output(home.path("printed.pdf"));
-    output.savedFile = home.path("saved.pdf");
+    writeFile(home.path(QStringLiteral("REPORT.PRN")), kReport);
+    PdfOutput output(home.path(QStringLiteral("printed.pdf")));
+    output.savedFile = home.path(QStringLiteral("saved.pdf"));
     home.services->reportOutput = &output;
     frmViewReport screen(*home.services);
     screen.show();
     const QByteArray other = "       NAME: Other Client\r\none page onlyZ";
-    writeFile(home.path("REPORT.PRN"), other);
+    writeFile(home.path(QStringLiteral("REPORT.PRN")), other);
 
     QTest::keyClick(screen.cmdSavePdf(), Qt::Key_Space);
-    QCOMPARE(pdfPageCount(home.path("saved.pdf")), 4);
+    QCOMPARE(pdfPageCount(home.path(QStringLiteral("saved.pdf"))), 4);
     QTest::keyClick(screen.cmdPrintReport(), Qt::Key_Space);
-    QCOMPARE(pdfPageCount(home.path("printed.pdf")), 4);
+    QCOMPARE(pdfPageCount(home.path(QStringLiteral("printed.pdf"))), 4);
     QVERIFY(screen.Text1()->toPlainText().startsWith(QStringLiteral("       NAME: Jos\u00e9")));
 
     QTest::keyClick(screen.cmdCancel(), Qt::Key_Space);
     QVERIFY(!screen.isVisible());
-    QFile kept(home.path("REPORT.PRN"));
+    QFile kept(home.path(QStringLiteral("REPORT.PRN")));
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), other);
 }
@@ -266,13 +266,13 @@ void TestFrmViewReport::aLongPageShrinksOntoOneSheet()
         page += QStringLiteral("%1 ").arg(n, 3) + QString(76, QLatin1Char('x')) + QStringLiteral("\r\n");
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(dir.filePath("long.pdf"));
+    printer.setOutputFileName(dir.filePath(QStringLiteral("long.pdf")));
     printer.setPageSize(QPageSize(QPageSize::PageSizeId(pageSize)));
     // A short page after the long one keeps its own sheet.
     const PrintResult result = PrintReportText(page + QStringLiteral("\f\r\nnext page\r\n"), printer);
     QVERIFY(result.ok);
     QCOMPARE(result.sheets, sheets + 1);
-    QCOMPARE(pdfPageCount(dir.filePath("long.pdf")), sheets + 1);
+    QCOMPARE(pdfPageCount(dir.filePath(QStringLiteral("long.pdf"))), sheets + 1);
 }
 
 QTEST_MAIN(TestFrmViewReport)
