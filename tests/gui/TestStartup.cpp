@@ -316,7 +316,7 @@ private slots:
         FreshHome h;
         StartupSequence startup(*h.session, h.messages);
         QVERIFY(startup.prepare(nullptr));
-        const std::string data = QDir(h.dir.path()).filePath("drives/c/DATAOLP.PP").toStdString();
+        const std::string data = QDir(h.dir.path()).filePath(QStringLiteral("drives/c/DATAOLP.PP")).toStdString();
         h.touch(data);
         {
             std::ofstream(data, std::ios::binary) << std::string(215, 'A');
