@@ -193,7 +193,8 @@ private slots:
         Screen s(*home.services);
         QVERIFY(showScreen(s.form));
         QCOMPARE(home.messages.shown.size(), std::size_t(1));
-        QVERIFY(home.messages.lastText().startsWith(QStringLiteral("The list of clients in the pretest database cannot be read.\n")));
+        QVERIFY(home.messages.lastText().startsWith(
+            QStringLiteral("The list of clients in the pretest database cannot be read.\n")));
         QVERIFY(!s.list->isVisible());
         QVERIFY(!s.print->isEnabled());
         QVERIFY(!s.status->text().contains(QStringLiteral("arrow keys")));

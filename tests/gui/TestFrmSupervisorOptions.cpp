@@ -396,7 +396,8 @@ private slots:
         Screen s(*home.services);
         QVERIFY(s.executeOn(0));
         QCOMPARE(home.messages.shown.size(), std::size_t(1));
-        QCOMPARE(home.messages.shown[0].text, QStringLiteral("Pretest-Posttest ID Numbers do not match. Proceed anyway?"));
+        QCOMPARE(home.messages.shown[0].text,
+                 QStringLiteral("Pretest-Posttest ID Numbers do not match. Proceed anyway?"));
         QVERIFY(home.opener->opened.empty());
         QVERIFY(!home.session->flow.pretestChosen);
     }

@@ -52,7 +52,9 @@ private slots:
         QFETCH(MsgAnswer, answer);
         BoxMessageService messages;
         KeyOnBox enter(Qt::Key_Return);
-        QCOMPARE(messages.show(nullptr, QStringLiteral("WARNING!"), QStringLiteral("Sure?"), MsgIcon::Critical, buttons), answer);
+        QCOMPARE(
+            messages.show(nullptr, QStringLiteral("WARNING!"), QStringLiteral("Sure?"), MsgIcon::Critical, buttons),
+            answer);
     }
 };
 
