@@ -348,7 +348,7 @@ void TestFrmVerify::failedSaveOffersAnotherTry_data()
 void TestFrmVerify::failedSaveOffersAnotherTry()
 {
     QFETCH(bool, tryAgain);
-    const std::string stored = sheet(5);
+    const std::string stored = answersOnSheet(5);
     Fixture f(stored);
     auto form = f.open();
     std::string second = stored;

@@ -224,7 +224,7 @@ void TestFrmViewReport::keepsToTheReportItOpenedOn()
     writeFile(home.path(QStringLiteral("REPORT.PRN")), kReport);
     PdfOutput output(home.path(QStringLiteral("printed.pdf")));
     output.savedFile = home.path(QStringLiteral("saved.pdf"));
-    home.services->reportOutput = &output;
+    home.services->setReportOutput(output);
     frmViewReport screen(*home.services);
     screen.show();
     const QByteArray other = "       NAME: Other Client\r\none page onlyZ";
