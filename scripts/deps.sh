@@ -10,7 +10,7 @@ PACKAGES=(
     espeak-ng fonts-liberation2
     libgtest-dev libgmock-dev libbenchmark-dev
     libx11-dev xvfb xauth poppler-utils
-    qt6-qpa-plugins
+    qt6-qpa-plugins qt6-image-formats-plugins
     libcli11-dev
     python3 clang-format
     clang libclang-rt-14-dev

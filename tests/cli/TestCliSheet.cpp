@@ -102,10 +102,11 @@ TEST_F(CliSheet, RefusesWhatIsNotAReadableSheet)
         {save(blank, "blank.png"), "olppp-cli: Anchor Box not found\n"},
         {save(filled.mirrored(true, true), "upside-down.png"), "olppp-cli: Anchor Box not found\n"},
         {save(anchorOnly, "anchor-only.png"), "olppp-cli: Reference Box not found\n"},
-        {save(filled.copy(0, 0, 850, 1100), "letter-glass.png"), "ends before the answer sheet does"},
+        {save(filled.copy(0, 0, 850, 1300), "short-glass.png"), "ends before the answer sheet does"},
+        {save(filled.copy(0, 0, 850, 1100), "letter-glass.png"), "not the shape of the 8.5 x 14 inch answer sheet"},
         {save(filled.scaled(100, 160), "thumbnail.png"), "too small to be a scanned answer sheet"},
-        {dir.file("truncated.png"), "not an answer sheet image the program can read"},
-        {dir.file("notes.png"), "not an answer sheet image the program can read"},
+        {dir.file("truncated.png"), "The PNG file " + dir.file("truncated.png") + " is damaged or cut short"},
+        {dir.file("notes.png"), "is not a picture the program can read. Save the scanned sheet as PNG"},
         {dir.file("missing.png"), "does not exist"},
     };
     for (const auto& c : cases) {
@@ -113,6 +114,8 @@ TEST_F(CliSheet, RefusesWhatIsNotAReadableSheet)
         EXPECT_NE(r.exitCode, 0) << c.file;
         EXPECT_NE(r.out.find(c.message), std::string::npos) << c.file << ": " << r.out;
         EXPECT_EQ(r.out.find("id: "), std::string::npos) << c.file;
+        // One message; nothing of the image libraries' own.
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
     }
 }
 

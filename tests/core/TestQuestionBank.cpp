@@ -2,9 +2,13 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "TempFolder.h"
 #include "core/Error.h"
+#include "core/app/ProgramFolder.h"
+#include "core/scan/ScanLayout.h"
 #include "core/testdef/QuestionBank.h"
 #include "core/testdef/TestDefinition.h"
 
@@ -204,4 +208,52 @@ TEST(QuestionBank, FaultySourcesAreRefusedAndTheOldBankKept)
         EXPECT_NE(e.where().find(c.where), std::string::npos) << c.label << ": " << e.where();
         EXPECT_EQ(ItemCursor(bank, "English").rowCount(), 147) << c.label;
     }
+}
+
+namespace {
+
+// A process that dies inside a write to the bank, after the engine has begun to change
+// the file itself: what a kill during any write leaves behind.
+void dieInsideAWrite(const std::string& bank)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        try {
+            SQLite::Database db(bank, SQLite::OPEN_READWRITE);
+            db.exec("PRAGMA cache_size = 1"); // changed pages reach the file before the commit
+            db.exec("BEGIN");
+            db.exec("UPDATE English SET TestQuestion = 'torn ' || TestQuestion || zeroblob(500)");
+            db.exec("DELETE FROM ScanItem");
+            ::_exit(0); // with the transaction open, as a kill leaves it
+        } catch (...) {
+            ::_exit(2);
+        }
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+} // namespace
+
+TEST(QuestionBank, AWriteCutShortIsUndoneByTheNextReader)
+{
+    TempFolder home;
+    initialiseProgramFolder(home.path(), sampleFolder());
+    const std::string bank = home.file(QuestionBank::kFileName);
+    const std::string firstItem = ItemCursor(bank, "English").current().TestQuestion;
+
+    dieInsideAWrite(bank);
+    ASSERT_TRUE(std::filesystem::exists(bank + "-journal")) << "no journal was left to recover from";
+
+    // Each reader on its own, as a fresh start would meet the folder.
+    EXPECT_EQ(languageList(bank), (std::vector<std::string>{"English", "Spanish"}));
+    EXPECT_EQ(readAnswerForms(bank).size(), 147u);
+    EXPECT_EQ(scan::readScanItems(bank).size(), static_cast<std::size_t>(scan::ScanZones::kCount));
+    EXPECT_EQ(ItemCursor(bank, "English").current().TestQuestion, firstItem);
+
+    dieInsideAWrite(bank);
+    EXPECT_EQ(scan::readScanItems(bank).size(), static_cast<std::size_t>(scan::ScanZones::kCount));
+    dieInsideAWrite(bank);
+    EXPECT_EQ(readAnswerForms(bank).front().Answer2, ItemCursor(bank, "English").current().answer(2));
 }

@@ -351,7 +351,7 @@ TEST(ScanLayout, RefusesLayoutsTheReaderCannotUse)
             << c.expected << ": " << layoutError(c.source);
 }
 
-TEST(ScanLayout, QuestionBankHoldsTheSampleLayoutAndKeepsOrigins)
+TEST(ScanLayout, QuestionBankHoldsTheSampleLayout)
 {
     TempFolder home;
     initialiseProgramFolder(home.path(), sampleFolder());
@@ -366,14 +366,6 @@ TEST(ScanLayout, QuestionBankHoldsTheSampleLayoutAndKeepsOrigins)
     // Each answer row has as many positions as its item has choices.
     for (int item = 1; item <= 147; ++item)
         EXPECT_EQ(items[scan::ScanZones::kAnswerFirst + item - 1].DimX, TestSpec::choiceCountOfItem(item)) << item;
-
-    items[5].x = 17;
-    items[5].Y = -4;
-    scan::storeZoneOrigins(bank, items);
-    const auto stored = scan::readScanItems(bank);
-    EXPECT_EQ(stored[5].x, 17);
-    EXPECT_EQ(stored[5].Y, -4);
-    EXPECT_EQ(stored[6].x, items[6].x);
 
     SQLite::Database db(bank, SQLite::OPEN_READWRITE);
     db.exec("DROP TABLE ScanItem");

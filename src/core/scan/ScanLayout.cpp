@@ -6,6 +6,7 @@
 
 #include "core/Error.h"
 #include "core/testdef/TestDefinition.h"
+#include "core/util/DatabaseFile.h"
 #include "core/util/FileIO.h"
 #include "core/util/Text.h"
 
@@ -188,6 +189,7 @@ SQLite::Database openForLayout(const std::string& dbPath, int flags)
                         " is missing, so the answer sheet layout cannot be read. "
                         "Set up the program folder again.",
                     dbPath);
+    rollBackInterruptedWrite(dbPath);
     return SQLite::Database(dbPath, flags);
 }
 
@@ -223,25 +225,6 @@ std::vector<ScanItem> readScanItems(const std::string& dbPath)
     }
     checkScanItems(items, dbPath);
     return items;
-}
-
-void storeZoneOrigins(const std::string& dbPath, const std::vector<ScanItem>& items)
-{
-    try {
-        SQLite::Database db = openForLayout(dbPath, SQLite::OPEN_READWRITE);
-        SQLite::Transaction transaction(db);
-        SQLite::Statement update(db, "UPDATE \"ScanItem\" SET x = ?, Y = ? WHERE rowid = ?");
-        for (const ScanItem& item : items) {
-            update.bind(1, item.x);
-            update.bind(2, item.Y);
-            update.bind(3, item.rowid);
-            update.exec();
-            update.reset();
-        }
-        transaction.commit();
-    } catch (const SQLite::Exception& e) {
-        throw Error("The answer sheet layout in " + dbPath + " cannot be updated: " + e.what(), dbPath);
-    }
 }
 
 } // namespace olp::scan

@@ -18,7 +18,7 @@ struct ScanItem
     std::string LocationName;
     double r = 0;       // origin relative to the anchor box: distance in pixels
     double theta = 0;   // and angle in degrees
-    std::int16_t x = 0; // the origin as a point, rewritten by every scan
+    std::int16_t x = 0; // the origin as a point, worked out by each reading
     std::int16_t Y = 0;
     int DimX = 0;  // positions in a row
     int DimY = 0;  // positions in a column
@@ -68,9 +68,6 @@ void writeScanItemTable(SQLite::Database& db, const std::vector<ScanItem>& items
 // The zones of the question bank's ScanItem table in table order, checked so that no
 // zone can send the reader off the page. Throws olp::Error saying what is wrong.
 std::vector<ScanItem> readScanItems(const std::string& dbPath);
-
-// Writes each zone's origin (as the last scan found it) back into x and Y.
-void storeZoneOrigins(const std::string& dbPath, const std::vector<ScanItem>& items);
 
 // Throws olp::Error when the zones do not make a sheet the reader can read: the wrong
 // number of rows, a count or distance no printed sheet could have, or an answer row of

@@ -66,24 +66,50 @@ double sheetResolution(int width, double recordedDpi)
     return width / kSheetWidthInches;
 }
 
+bool hasSheetProportions(int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return false;
+    const double proportion = static_cast<double>(std::max(width, height)) / std::min(width, height);
+    return proportion >= kMinPageProportion && proportion <= kMaxPageProportion;
+}
+
+double pageImageResolution(int width, int height, double recordedDpi)
+{
+    const double fromSize = std::min(width, height) / kSheetWidthInches;
+    if (std::isfinite(recordedDpi) && std::abs(recordedDpi - fromSize) <= 0.03 * fromSize)
+        return recordedDpi;
+    return fromSize;
+}
+
 RgbImage scaleToSheetResolution(const RgbImage& page, double dpi)
 {
     if (page.empty() || std::abs(dpi - kSheetDpi) < 0.5)
         return page;
+    return scaleToSheetResolution(page.width, page.height, dpi,
+                                  [&page](int first, int) { return page.pixel(0, first); });
+}
+
+RgbImage scaleToSheetResolution(int width, int height, double dpi,
+                                const std::function<const std::uint8_t*(int first, int count)>& rows)
+{
     const double scale = dpi / kSheetDpi; // source pixels per sheet pixel
-    const int width = std::max(1, static_cast<int>(std::lround(page.width / scale)));
-    const int height = std::max(1, static_cast<int>(std::lround(page.height / scale)));
-    RgbImage out(width, height);
-    for (int y = 0; y < height; ++y) {
-        const int y0 = std::min(page.height - 1, static_cast<int>(y * scale));
-        const int y1 = std::clamp(static_cast<int>(std::ceil((y + 1) * scale)), y0 + 1, page.height);
-        for (int x = 0; x < width; ++x) {
-            const int x0 = std::min(page.width - 1, static_cast<int>(x * scale));
-            const int x1 = std::clamp(static_cast<int>(std::ceil((x + 1) * scale)), x0 + 1, page.width);
+    const int outWidth = std::max(1, static_cast<int>(std::lround(width / scale)));
+    const int outHeight = std::max(1, static_cast<int>(std::lround(height / scale)));
+    RgbImage out(outWidth, outHeight);
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
+    for (int y = 0; y < outHeight; ++y) {
+        const int y0 = std::min(height - 1, static_cast<int>(y * scale));
+        const int y1 = std::clamp(static_cast<int>(std::ceil((y + 1) * scale)), y0 + 1, height);
+        const std::uint8_t* band = rows(y0, y1 - y0);
+        for (int x = 0; x < outWidth; ++x) {
+            const int x0 = std::min(width - 1, static_cast<int>(x * scale));
+            const int x1 = std::clamp(static_cast<int>(std::ceil((x + 1) * scale)), x0 + 1, width);
             unsigned sum[3] = {0, 0, 0};
-            for (int sy = y0; sy < y1; ++sy)
+            for (int sy = 0; sy < y1 - y0; ++sy)
                 for (int sx = x0; sx < x1; ++sx) {
-                    const std::uint8_t* p = page.pixel(sx, sy);
+                    const std::uint8_t* p =
+                        band + static_cast<std::size_t>(sy) * rowBytes + static_cast<std::size_t>(sx) * 3;
                     sum[0] += p[0];
                     sum[1] += p[1];
                     sum[2] += p[2];
@@ -179,6 +205,12 @@ void writeBmp(const std::string& path, const MarkImage& marks)
         out.resize(start + stride, '\0');
     }
     writeImageFile(path, out);
+}
+
+void keepScanImages(const std::string& folder, const RgbImage& page, const MarkImage& marks)
+{
+    writeBmp(joinPath(folder, kRawScanFile), page);
+    writeBmp(joinPath(folder, kPreparedScanFile), marks);
 }
 
 } // namespace olp::scan

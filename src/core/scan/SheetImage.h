@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -78,10 +79,31 @@ double sheetResolution(int width, double recordedDpi);
 
 // The page resampled from `dpi` to 100 dots per inch (averaging when it shrinks).
 RgbImage scaleToSheetResolution(const RgbImage& page, double dpi);
+// The same for a page too large to hold twice: `rows(first, count)` hands over that many
+// rows from `first` on, 3 bytes a pixel, valid until the next call.
+RgbImage scaleToSheetResolution(int width, int height, double dpi,
+                                const std::function<const std::uint8_t*(int first, int count)>& rows);
+
+// Page images from files. The sheet is 8.5 x 14 inches; a scanner may add a margin or
+// trim one, so a page between these proportions (longer side over shorter) is taken
+// as the sheet, either way up. Anything else is not the sheet, whatever it measures.
+constexpr double kMinPageProportion = 1.5;
+constexpr double kMaxPageProportion = 1.8;
+bool hasSheetProportions(int width, int height);
+// The resolution of a page image: the page's size in pixels decides it (its shorter
+// side is the sheet's 8.5 inches); a resolution the file records only refines that when
+// it agrees within 3 %, since many programs stamp 72 or 96 dpi on every image.
+double pageImageResolution(int width, int height, double recordedDpi);
 
 // Windows bitmap files of the page as acquired (24 bits) and after preparation (8 bits,
 // grey palette). Throw olp::Error when the file cannot be written.
 void writeBmp(const std::string& path, const RgbImage& page);
 void writeBmp(const std::string& path, const MarkImage& marks);
+
+// The files a scan leaves in the program folder for staff to look at: the page as
+// acquired (raw.bmp) and as prepared (scan.bmp), each replaced whole.
+constexpr const char* kRawScanFile = "raw.bmp";
+constexpr const char* kPreparedScanFile = "scan.bmp";
+void keepScanImages(const std::string& folder, const RgbImage& page, const MarkImage& marks);
 
 } // namespace olp::scan

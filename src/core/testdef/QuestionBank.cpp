@@ -8,6 +8,7 @@
 #include "core/Error.h"
 #include "core/scan/ScanLayout.h"
 #include "core/testdef/TestDefinition.h"
+#include "core/util/DatabaseFile.h"
 #include "core/util/FileIO.h"
 #include "core/util/Text.h"
 
@@ -133,6 +134,7 @@ std::unique_ptr<SQLite::Database> openBank(const std::string& dbPath, int flags)
 {
     if (!fileExists(dbPath))
         throw Error("The question bank " + dbPath + " is missing. Set up the program folder again.", dbPath);
+    rollBackInterruptedWrite(dbPath);
     try {
         return std::make_unique<SQLite::Database>(dbPath, flags);
     } catch (const SQLite::Exception& e) {
@@ -178,6 +180,8 @@ void buildQuestionBank(const std::string& sourceFolder, const std::string& dbPat
 
     const std::string temporary = dbPath + ".new";
     std::error_code ec;
+    // A journal left beside an earlier attempt would be rolled into the new file.
+    fs::remove(temporary + "-journal", ec);
     fs::remove(temporary, ec);
     try {
         {
@@ -189,7 +193,7 @@ void buildQuestionBank(const std::string& sourceFolder, const std::string& dbPat
                 scan::writeScanItemTable(db, scanItems);
             transaction.commit();
         }
-        fs::rename(temporary, dbPath);
+        renameIntoPlace(temporary, dbPath);
     } catch (const SQLite::Exception& e) {
         fs::remove(temporary, ec);
         throw Error("The question bank " + dbPath + " cannot be written: " + e.what(), dbPath);

@@ -126,8 +126,7 @@ std::optional<scan::SheetReading> frmScanSheet::readPage(const scan::RgbImage& p
     BusyPointer busy;
     const scan::MarkImage marks = scan::PrepareImage(page);
     try {
-        scan::writeBmp(joinPath(session.paths.home, "raw.bmp"), page);
-        scan::writeBmp(joinPath(session.paths.home, "scan.bmp"), marks);
+        scan::keepScanImages(session.paths.home, page, marks);
     } catch (const Error& e) {
         // The images only let staff look at what was scanned; reading goes on without them.
         ShowReady();
@@ -148,13 +147,8 @@ std::optional<scan::SheetReading> frmScanSheet::readPage(const scan::RgbImage& p
             m_services.messages.show(this, QStringLiteral("Scan Error"), errorMessage(e), MsgIcon::Critical);
         return std::nullopt;
     }
-    try {
-        scan::storeZoneOrigins(session.paths.questionBank, items);
-    } catch (const Error& e) {
-        // Only a record of where the last sheet's zones lay; the reading stands.
-        ShowReady();
-        m_services.messages.show(this, kTitle, errorMessage(e), MsgIcon::Warning);
-    }
+    // Where this sheet's zones lay belongs to this reading alone: the question bank is
+    // never written while scanning, so a crash here cannot leave it unusable.
     return reading;
 }
 
