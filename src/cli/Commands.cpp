@@ -7,6 +7,7 @@
 
 #include "core/Error.h"
 #include "core/app/ProgramFolder.h"
+#include "core/records/PretestDatabase.h"
 #include "core/testdef/Recordings.h"
 #include "core/util/FileIO.h"
 #include "core/util/Text.h"
@@ -127,14 +128,24 @@ struct InitOptions
 int runInit(const InitOptions& options)
 {
     const std::string home = resolveHome(options.home);
-    if (initialiseProgramFolder(home, sampleFolder()))
+    std::vector<std::string> notes;
+    if (initialiseProgramFolder(home, sampleFolder(), &notes))
         std::cout << "Initialised the program folder " << home << "\n";
     else
         std::cout << "The program folder " << home << " is already set up\n";
     Session session(home);
     session.deriveFolders();
-    if (session.ensurePretestDatabase())
-        std::cout << "Created the pretest database " << session.paths.pretestDatabase << "\n";
+    session.ensurePretestDatabase(&notes);
+    for (const std::string& note : notes)
+        std::cout << "  " << note << "\n";
+    // A database that is there but unusable is reported, never called ready.
+    if (const auto found = PretestDatabase::contentsOf(session.paths.pretestDatabase);
+        found != PretestDatabase::Contents::Ready)
+        throw Error("The pretest database " + session.paths.pretestDatabase +
+                        (found == PretestDatabase::Contents::Unreadable ? " is not a database"
+                                                                        : " has tables but no table ClientTable") +
+                        ". Move it aside (it may hold another program's data) and run init again.",
+                    session.paths.pretestDatabase);
     if (!options.noRecordings)
         makeRecordings(session);
     return kExitDone;

@@ -40,8 +40,42 @@ std::string sampleFolder()
     return OLPPP_SAMPLE_DIR;
 }
 
-bool initialiseProgramFolder(const std::string& home, const std::string& sample)
+namespace {
+
+// Copies the files of `sample` that `home` lacks, folders included, each one whole or
+// not at all; files already there are kept (a folder that lost only its olppp.ini keeps
+// its clients).
+int copyMissingSampleFiles(const fs::path& sample, const fs::path& home)
 {
+    int copied = 0;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(sample, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path target = home / fs::relative(it->path(), sample);
+        std::error_code typeEc;
+        if (it->is_directory(typeEc)) {
+            fs::create_directories(target, ec);
+            if (ec)
+                break;
+            continue;
+        }
+        if (!it->is_regular_file(typeEc) || fs::exists(fs::symlink_status(target, typeEc)))
+            continue;
+        copyFileAtomically(it->path().string(), target.string());
+        ++copied;
+    }
+    if (ec)
+        throw Error("Cannot copy the sample files into " + home.string() + ": " + ec.message() + ".", home.string());
+    return copied;
+}
+
+} // namespace
+
+bool initialiseProgramFolder(const std::string& home, const std::string& sample, std::vector<std::string>* notes)
+{
+    const auto note = [notes](const std::string& text) {
+        if (notes)
+            notes->push_back(text);
+    };
     const fs::path homePath(home);
     const fs::path ini = homePath / "olppp.ini";
     if (fileExists(ini.string()))
@@ -55,19 +89,27 @@ bool initialiseProgramFolder(const std::string& home, const std::string& sample)
     fs::create_directories(homePath, ec);
     if (ec)
         throw Error("Cannot create the program folder " + home + ": " + ec.message() + ".", home);
-    // Existing files are kept: a folder that lost only its olppp.ini keeps its clients.
-    fs::copy(sample, homePath, fs::copy_options::recursive | fs::copy_options::skip_existing, ec);
-    if (ec)
-        throw Error("Cannot copy the sample files into " + home + ": " + ec.message() + ".", home);
+    // What an earlier set-up cut short left half written.
+    removeStaleTemporaries(home, {"olppp.ini", "olppp.ini.new", "OrgOLPPPCln.db"});
+    if (const int copied = copyMissingSampleFiles(sample, homePath); copied > 0)
+        note("Copied " + std::to_string(copied) + " sample files into " + home + ".");
 
     const std::string templatePath = (homePath / "OrgOLPPPCln.db").string();
-    if (!fileExists(templatePath))
+    if (const auto found =
+            fileExists(templatePath) ? PretestDatabase::contentsOf(templatePath) : PretestDatabase::Contents::Empty;
+        found != PretestDatabase::Contents::Ready) {
+        const bool existed = fileExists(templatePath);
         PretestDatabase::createTemplate(templatePath);
+        note("Made the empty pretest database template " + templatePath +
+             (!existed ? std::string(".") : ": the one found had no table ClientTable."));
+    }
 
     // The question bank is built from the sample's readable sources.
     const std::string questionBank = (homePath / QuestionBank::kFileName).string();
-    if (!fileExists(questionBank) && fileExists(joinPath(joinPath(sample, "questions"), "English.tsv")))
+    if (!fileExists(questionBank) && fileExists(joinPath(joinPath(sample, "questions"), "English.tsv"))) {
         buildQuestionBank(sample, questionBank);
+        note("Built the question bank " + questionBank + ".");
+    }
 
     // The settings file is written last, so an interrupted set-up runs again.
     const std::string tmpIni = (homePath / "olppp.ini.new").string();

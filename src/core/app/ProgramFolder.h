@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace olp {
 
@@ -13,7 +14,10 @@ std::string sampleFolder();
 
 // Fills an empty or new program folder from the sample folder and writes an
 // olppp.ini whose paths point inside it. Does nothing when olppp.ini exists.
-// Returns true when it initialised the folder. Throws olp::Error on failure.
-bool initialiseProgramFolder(const std::string& home, const std::string& sample);
+// Returns true when it initialised the folder. Every file appears whole or not at all,
+// and olppp.ini last, so a set-up cut short runs again and finishes the folder. What it
+// did is added to `notes`. Throws olp::Error on failure.
+bool initialiseProgramFolder(const std::string& home, const std::string& sample,
+                             std::vector<std::string>* notes = nullptr);
 
 } // namespace olp

@@ -4,6 +4,7 @@
 
 #include "core/Error.h"
 #include "core/records/SaveJournal.h"
+#include "core/scan/SheetImage.h"
 #include "core/util/FileIO.h"
 
 namespace olp {
@@ -24,9 +25,16 @@ void Session::deriveFolders()
     paths = Paths::derive(paths.home, settings);
 }
 
-bool Session::ensurePretestDatabase()
+bool Session::ensurePretestDatabase(std::vector<std::string>* notes)
 {
-    if (fileExists(paths.pretestDatabase))
+    const auto note = [notes](const std::string& text) {
+        if (notes)
+            notes->push_back(text);
+    };
+    using Contents = PretestDatabase::Contents;
+    const bool present = fileExists(paths.pretestDatabase);
+    const Contents found = present ? PretestDatabase::contentsOf(paths.pretestDatabase) : Contents::Empty;
+    if (present && found != Contents::Empty)
         return false;
     if (!fileExists(paths.pretestTemplate))
         throw Error("The pretest database " + paths.pretestDatabase + " is missing and its empty template " +
@@ -34,13 +42,27 @@ bool Session::ensurePretestDatabase()
                         " was not found. Run \"olppp-cli init\" on a new folder or restore "
                         "the template.",
                     paths.pretestTemplate);
+    // The template holds no client's data, so one that cannot serve is simply made again.
+    if (const Contents template_ = PretestDatabase::contentsOf(paths.pretestTemplate); template_ != Contents::Ready) {
+        PretestDatabase::createTemplate(paths.pretestTemplate);
+        note("Made the empty template " + paths.pretestTemplate + " again: the one found " +
+             (template_ == Contents::Unreadable ? std::string("was not a database") : "had no table ClientTable") +
+             ".");
+    }
     std::error_code ec;
     fs::create_directories(paths.networkFolder, ec);
-    fs::copy_file(paths.pretestTemplate, paths.pretestDatabase, ec);
-    if (ec)
-        throw Error("Cannot copy " + paths.pretestTemplate + " to " + paths.pretestDatabase + ": " + ec.message() +
-                        ". Check NetPath in the settings file.",
+    try {
+        copyFileAtomically(paths.pretestTemplate, paths.pretestDatabase);
+    } catch (const Error& e) {
+        throw Error("Cannot copy " + paths.pretestTemplate + " to " + paths.pretestDatabase + ": " + e.text() +
+                        " Check NetPath in the settings file.",
                     paths.pretestDatabase);
+    }
+    if (present)
+        note("Replaced the pretest database " + paths.pretestDatabase +
+             ", which held no tables (a set-up cut short), with a copy of the empty template.");
+    else
+        note("Created the pretest database " + paths.pretestDatabase + ".");
     return true;
 }
 
@@ -61,7 +83,9 @@ void Session::openPretestDatabase()
     for (const auto& file : recordFiles)
         names.push_back(fs::path(SaveJournal::pathFor(file)).filename().string());
     removeStaleTemporaries(paths.dataFolder, names);
-    removeStaleTemporaries(paths.home, {fs::path(paths.settingsFile).filename().string()});
+    removeStaleTemporaries(paths.home, {fs::path(paths.settingsFile).filename().string(), scan::kRawScanFile,
+                                        scan::kPreparedScanFile, fs::path(paths.pretestTemplate).filename().string(),
+                                        fs::path(paths.reportFile).filename().string()});
 }
 
 void Session::openPretestDatabaseForReading()

@@ -41,8 +41,10 @@ public:
     // Sets SystemDB (writing the settings file only when the value changes, so that a
     // read-only program folder can be used) and derives the folders from the settings.
     void deriveFolders();
-    // Copies the empty template when the pretest database is missing; true when it did.
-    bool ensurePretestDatabase();
+    // Copies the empty template when the pretest database is missing, or is there with no
+    // tables at all (what an interrupted copy left); true when it did. A template without
+    // ClientTable is made again first. Each thing found and done is added to `notes`.
+    bool ensurePretestDatabase(std::vector<std::string>* notes = nullptr);
     // Makes the mode's record file current and loads it.
     void loadRecordFile(Mode mode);
     // Opens the pretest database for the run, holding it against every other copy, and

@@ -7,6 +7,7 @@
 
 #include "core/Error.h"
 #include "core/records/DatabaseLock.h"
+#include "core/util/DatabaseFile.h"
 #include "core/util/FileIO.h"
 #include "core/util/Text.h"
 
@@ -76,11 +77,36 @@ PretestDatabase::~PretestDatabase() = default;
 
 void PretestDatabase::createTemplate(const std::string& path)
 {
+    // Made beside and renamed, so that no one ever copies a template without its table.
+    const std::string temporary = createTemporaryBeside(path);
     try {
-        SQLite::Database db(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
-        db.exec(kCreateTable);
+        {
+            SQLite::Database db(temporary, SQLite::OPEN_READWRITE);
+            db.exec(kCreateTable);
+        }
     } catch (const SQLite::Exception& e) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
         rethrow(e, path);
+    }
+    renameIntoPlace(temporary, path);
+}
+
+PretestDatabase::Contents PretestDatabase::contentsOf(const std::string& path)
+{
+    std::error_code ec;
+    if (std::filesystem::file_size(path, ec) == 0 && !ec)
+        return Contents::Empty;
+    rollBackInterruptedWrite(path);
+    try {
+        SQLite::Database db(path, SQLite::OPEN_READONLY);
+        if (db.tableExists("ClientTable"))
+            return Contents::Ready;
+        SQLite::Statement query(db, "SELECT count(*) FROM sqlite_master");
+        query.executeStep();
+        return query.getColumn(0).getInt() == 0 ? Contents::Empty : Contents::Other;
+    } catch (const SQLite::Exception&) {
+        return Contents::Unreadable;
     }
 }
 

@@ -48,6 +48,15 @@ public:
 
     // Writes an empty database with ClientTable (the template).
     static void createTemplate(const std::string& path);
+    // What a file offered as a pretest database or its template holds.
+    enum class Contents
+    {
+        Ready,      // it has ClientTable
+        Empty,      // no tables at all (a zero-length file too): nothing to lose by making it again
+        Unreadable, // not a database the engine can open
+        Other       // tables, but not ClientTable
+    };
+    static Contents contentsOf(const std::string& path);
 
     // Opens for the program's own use and counts the rows. A database that another copy
     // or station holds throws Error number 3051; other failures throw with the engine's

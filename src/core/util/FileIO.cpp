@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -49,6 +50,49 @@ private:
     throw Error(what + " " + path + ": " + std::strerror(errno) + ".", path);
 }
 
+// A new file ".NAME.XXXXXX" beside `path`, created exclusively and never through a link
+// planted under its name; its mode comes from the user's umask as any new file's does.
+// Returns -1 with errno set when it cannot be made.
+int createBeside(const std::string& path, std::string& tmpPath)
+{
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static thread_local std::mt19937 random(std::random_device{}());
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
+    const std::string stem = joinPath(parentFolder(path), "." + fs::path(path).filename().string() + ".");
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        tmpPath = stem;
+        for (int i = 0; i < 6; ++i)
+            tmpPath += kLetters[pick(random)];
+        const int fd = ::open(tmpPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+// A file that replaces another keeps its mode and, where the user may give it, its
+// group; a new one keeps what the umask gave it. A link in the way is no file to copy
+// from: it is replaced, and its target's mode says nothing about ours.
+void takeModeOf(const std::string& path, int fd)
+{
+    struct stat st
+    {
+    };
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return;
+    if (::fchown(fd, static_cast<uid_t>(-1), st.st_gid) != 0) {
+        // Not a member of that group: the file gets the user's own.
+    }
+    ::fchmod(fd, st.st_mode & 07777);
+}
+
+void flushFolder(const std::string& folder)
+{
+    FileHandle dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() >= 0)
+        ::fsync(dir.get());
+}
+
 } // namespace
 
 std::optional<std::string> readFileBytes(const std::string& path)
@@ -84,12 +128,10 @@ std::optional<std::string> readFileBytes(const std::string& path)
 
 void writeFileAtomically(const std::string& path, const std::string& bytes)
 {
-    const std::string folder = parentFolder(path);
-    std::string tmpl = joinPath(folder, "." + fs::path(path).filename().string() + ".XXXXXX");
-    FileHandle fd(::mkstemp(tmpl.data()));
+    std::string tmpPath;
+    FileHandle fd(createBeside(path, tmpPath));
     if (fd.get() < 0)
         fail("Cannot write a temporary file beside", path);
-    const std::string tmpPath = tmpl;
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
@@ -103,14 +145,7 @@ void writeFileAtomically(const std::string& path, const std::string& bytes)
         }
         done += static_cast<std::size_t>(n);
     }
-    // Keep the permissions a user may have set on the original.
-    struct stat st
-    {
-    };
-    if (::stat(path.c_str(), &st) == 0)
-        ::fchmod(fd.get(), st.st_mode & 07777);
-    else
-        ::fchmod(fd.get(), 0644);
+    takeModeOf(path, fd.get());
     if (::fsync(fd.get()) != 0 || ::close(fd.release()) != 0) {
         const int saved = errno;
         ::unlink(tmpPath.c_str());
@@ -123,19 +158,15 @@ void writeFileAtomically(const std::string& path, const std::string& bytes)
         errno = saved;
         fail("Cannot replace", path);
     }
-    FileHandle dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY));
-    if (dir.get() >= 0)
-        ::fsync(dir.get());
+    flushFolder(parentFolder(path));
 }
 
 void replaceFile(const std::string& path, const std::string& bytes)
 {
-    const std::string folder = parentFolder(path);
-    std::string tmpl = joinPath(folder, "." + fs::path(path).filename().string() + ".XXXXXX");
-    FileHandle fd(::mkostemp(tmpl.data(), O_CLOEXEC));
+    std::string tmpPath;
+    FileHandle fd(createBeside(path, tmpPath));
     if (fd.get() < 0)
         fail("Cannot write a temporary file beside", path);
-    const std::string tmpPath = tmpl;
     auto failRemoving = [&](const char* what) {
         const int saved = errno;
         ::unlink(tmpPath.c_str());
@@ -152,11 +183,7 @@ void replaceFile(const std::string& path, const std::string& bytes)
         }
         done += static_cast<std::size_t>(n);
     }
-    // Keep the permissions a user may have set; a temporary file starts private.
-    struct stat st
-    {
-    };
-    ::fchmod(fd.get(), ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0644);
+    takeModeOf(path, fd.get());
     if (::close(fd.release()) != 0)
         failRemoving("Cannot write");
     // Exchanging the two names, then removing the old file, replaces the file as
@@ -168,6 +195,36 @@ void replaceFile(const std::string& path, const std::string& bytes)
     }
     if (::rename(tmpPath.c_str(), path.c_str()) != 0)
         failRemoving("Cannot replace");
+}
+
+std::string createTemporaryBeside(const std::string& path)
+{
+    std::string tmpPath;
+    FileHandle fd(createBeside(path, tmpPath));
+    if (fd.get() < 0)
+        fail("Cannot write a temporary file beside", path);
+    return tmpPath;
+}
+
+void renameIntoPlace(const std::string& tmpPath, const std::string& path)
+{
+    if (::rename(tmpPath.c_str(), path.c_str()) != 0) {
+        const int saved = errno;
+        ::unlink(tmpPath.c_str());
+        errno = saved;
+        fail("Cannot put in place", path);
+    }
+    flushFolder(parentFolder(path));
+}
+
+void copyFileAtomically(const std::string& from, const std::string& to)
+{
+    const auto bytes = readFileBytes(from);
+    if (!bytes) {
+        errno = ENOENT;
+        fail("Cannot copy", from);
+    }
+    writeFileAtomically(to, *bytes);
 }
 
 std::optional<std::string> readFileInFolder(const std::string& folder, const std::string& name, std::string* foundPath)

@@ -20,6 +20,20 @@ void writeFileAtomically(const std::string& path, const std::string& bytes);
 // report file. Throws olp::Error on failure and leaves no temporary file.
 void replaceFile(const std::string& path, const std::string& bytes);
 
+// Files are written so that a crash leaves them whole or absent, and never through a
+// link: every temporary file is created new beside its target (".NAME.XXXXXX", mode
+// from the umask) and renamed over it, which replaces a link rather than writing into
+// what it points to. A replaced file keeps its mode and group.
+
+// An empty new file beside `path` for a writer that fills it itself (a database
+// engine); renameIntoPlace puts it in place. Throws olp::Error on failure.
+std::string createTemporaryBeside(const std::string& path);
+// Renames `tmpPath` over `path` and flushes the folder; removes `tmpPath` and throws
+// olp::Error on failure.
+void renameIntoPlace(const std::string& tmpPath, const std::string& path);
+// A copy of `from` that appears at `to` whole or not at all.
+void copyFileAtomically(const std::string& from, const std::string& to);
+
 // The contents of `name` in `folder`, matched as findInFolder does, in one open and
 // read; nullopt when there is no such file. `foundPath` receives the path read.
 std::optional<std::string> readFileInFolder(const std::string& folder, const std::string& name,
