@@ -83,6 +83,16 @@ TEST(Text, Windows1252RoundTripAndRefusal)
     EXPECT_EQ(bytes, "Jos\xE9 Mu\xF1oz \x80");
     EXPECT_EQ(cp1252ToUtf8(bytes), "José Muñoz €");
 
+    // Every byte, the five Windows-1252 leaves undefined too, comes back unchanged.
+    std::string all;
+    for (int b = 1; b < 256; ++b)
+        all += static_cast<char>(b);
+    ASSERT_TRUE(utf8ToCp1252(cp1252ToUtf8(all), bytes));
+    EXPECT_EQ(bytes, all);
+    EXPECT_EQ(cp1252ToUtf8("NA\x81"
+                           "E"),
+              "NA\u0081E");
+
     std::string untouched = "keep";
     EXPECT_FALSE(utf8ToCp1252("Zhōu", untouched)) << "ō has no Windows-1252 byte";
     EXPECT_FALSE(utf8ToCp1252("\xC3", untouched)) << "truncated UTF-8";

@@ -7,6 +7,7 @@
 #include "TempFolder.h"
 #include "core/Error.h"
 #include "core/records/PretestDatabase.h"
+#include "core/records/RecordFile.h"
 #include "core/supervisor/DosImport.h"
 
 using namespace olp;
@@ -123,6 +124,35 @@ TEST_F(DosImportTest, RowsHoldTheRecordsInFileOrder)
     EXPECT_EQ(stored[0].edit, "x");
     EXPECT_EQ(stored[0].deleted, "y");
     EXPECT_EQ(stored[1].record.Name.trimmed(), "SECOND");
+}
+
+TEST_F(DosImportTest, EveryByteComesBackFromTheDatabaseAndTheRecordFile)
+{
+    // The five bytes Windows-1252 leaves undefined, beside ones it defines, in a name,
+    // an ID and the flags.
+    const std::string name = "NA\x81"
+                             "E \x8D\x8F\x90\x9D \x80\xE9\xFF";
+    const std::string id = "\x90\x81-\x9D";
+    dir.write("DATAOLP.PP", dosRecord(name, id, '\x8D', '\x9D'));
+    ImportDosDataFile(dir.file("DATAOLP.PP"), databasePath());
+    const auto stored = rows();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].record.Name.str(), fitWidth(name, 25));
+    EXPECT_EQ(stored[0].record.SSN.str(), fitWidth(id, 11));
+    EXPECT_EQ(stored[0].edit, "\x8D");
+    EXPECT_EQ(stored[0].deleted, "\x9D");
+    {
+        // The column text is the characters' UTF-8, as a screen shows it.
+        SQLite::Database db(databasePath(), SQLite::OPEN_READONLY);
+        EXPECT_EQ(db.execAndGet("SELECT Name FROM ClientTable").getString(),
+                  "NA\u0081E \u008D\u008F\u0090\u009D \u20AC\u00E9\u00FF" + std::string(12, ' '));
+    }
+
+    RecordFile file(dir.file("OLPPRE.DAT"));
+    file.writeRecord(1, stored[0].record);
+    ASSERT_EQ(file.readAll().size(), 1u);
+    EXPECT_EQ(file.readAll()[0].Name.str(), fitWidth(name, 25));
+    EXPECT_EQ(file.readAll()[0].SSN.str(), fitWidth(id, 11));
 }
 
 TEST_F(DosImportTest, RefusedRowLeavesTheDatabaseAsItWas)

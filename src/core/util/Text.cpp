@@ -9,11 +9,12 @@ namespace olp {
 
 namespace {
 
-// Code points of bytes 0x80-0x9F; 0 marks the five bytes Windows-1252 leaves undefined.
-constexpr std::array<char32_t, 32> kHighTable = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                                 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                                 0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                                 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+// Code points of bytes 0x80-0x9F. The five bytes Windows-1252 leaves undefined map to
+// the C1 controls of the same number, so that every byte comes back as it was.
+constexpr std::array<char32_t, 32> kHighTable = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                                 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                                 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                                 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 void appendUtf8(std::string& out, char32_t cp)
 {
@@ -74,11 +75,8 @@ std::string cp1252ToUtf8(std::string_view bytes)
     for (char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
         char32_t cp = b;
-        if (b >= 0x80 && b <= 0x9F) {
+        if (b >= 0x80 && b <= 0x9F)
             cp = kHighTable[b - 0x80];
-            if (cp == 0)
-                cp = 0xFFFD;
-        }
         appendUtf8(out, cp);
     }
     return out;
@@ -98,7 +96,7 @@ bool utf8ToCp1252(std::string_view utf8, std::string& out)
             continue;
         }
         const auto it = std::find(kHighTable.begin(), kHighTable.end(), cp);
-        if (cp == 0 || it == kHighTable.end())
+        if (it == kHighTable.end())
             return false;
         result += static_cast<char>(0x80 + (it - kHighTable.begin()));
     }
