@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -66,9 +67,20 @@ bool DatabaseLock::acquireExclusive(int waitMs)
 {
     if (held())
         return true;
-    const int fd = ::open(m_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // Shared by every station, so it stays; but a link planted under its name is
+    // never followed (the holder's note below would overwrite what it points to).
+    const int fd = ::open(m_path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0)
-        throw Error("The lock file " + m_path + " cannot be created: " + std::strerror(errno) + ".", m_path);
+        throw Error("The lock file " + m_path + " cannot be created: " +
+                        (errno == ELOOP ? std::string("it is a link; remove it") : std::strerror(errno)) + ".",
+                    m_path);
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw Error("The lock file " + m_path + " is not a plain file; remove it.", m_path);
+    }
     try {
         if (!lock(fd, F_WRLCK, waitMs)) {
             ::close(fd);
@@ -91,9 +103,9 @@ bool DatabaseLock::acquireShared()
 {
     if (held())
         return true;
-    int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(m_path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0 && errno == ENOENT)
-        fd = ::open(m_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        fd = ::open(m_path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0)
         return errno == ENOENT || errno == EACCES || errno == EROFS || errno == EPERM;
     try {
@@ -120,7 +132,7 @@ void DatabaseLock::release()
 std::optional<std::string> DatabaseLock::exclusiveHolder(const std::string& databasePath)
 {
     const std::string path = lockFilePath(databasePath);
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
     flock fl = wholeFile(F_RDLCK);

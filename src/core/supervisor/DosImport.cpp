@@ -110,17 +110,22 @@ ConversionResult RunDosConversion(const std::string& programFolder, const std::s
     // The converter and its helpers run from the drive folder, as they always have.
     std::error_code ec;
     const std::string target = joinPath(driveFolder, kDosConverter);
-    fs::copy_file(converter, target, fs::copy_options::overwrite_existing, ec);
-    if (ec)
-        return failed("The converter could not be copied to " + driveFolder + ": " + ec.message() + ".");
+    // Copies replace whatever has the name there, a link included, and never write through it.
+    try {
+        copyFileAtomically(converter, target);
+    } catch (const Error& e) {
+        return failed("The converter could not be copied to " + driveFolder + ": " + e.text());
+    }
     for (const char* helper : kDosConverterHelpers) {
         const std::string source = findInFolder(programFolder, helper);
         if (!fileExists(source))
             continue;
-        fs::copy_file(source, joinPath(driveFolder, helper), fs::copy_options::overwrite_existing, ec);
-        if (ec)
+        try {
+            copyFileAtomically(source, joinPath(driveFolder, helper));
+        } catch (const Error& e) {
             return failed(std::string("The converter's program ") + helper + " could not be copied to " + driveFolder +
-                          ": " + ec.message() + ".");
+                          ": " + e.text());
+        }
     }
 
     SpawnSetup setup;
@@ -128,6 +133,8 @@ ConversionResult RunDosConversion(const std::string& programFolder, const std::s
     posix_spawn_file_actions_addopen(&setup.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&setup.actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&setup.actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    // Nothing else of this program's (its sockets and pipes) reaches the converter.
+    posix_spawn_file_actions_addclosefrom_np(&setup.actions, STDERR_FILENO + 1);
     // Its own process group, so that a converter that runs too long is stopped with
     // every program it started.
     posix_spawnattr_setflags(&setup.attributes, POSIX_SPAWN_SETPGROUP);

@@ -46,15 +46,16 @@ void ReportBatch::produce(int record)
                     e.number());
     }
     const std::string copy = copyPath(size() + 1);
-    std::error_code ec;
-    // Plain copies: they are made again from the records whenever needed, so they need
-    // not reach the disk before they are printed.
-    fs::copy_file(reportFile, copy, fs::copy_options::overwrite_existing, ec);
-    if (ec) {
+    // Copies that replace what has their name (a link is replaced, never written
+    // through); made again from the records whenever needed, they need not reach the
+    // disk before they are printed.
+    try {
+        replaceFile(copy, readFileBytes(reportFile).value_or(std::string()));
+    } catch (const Error& e) {
         std::error_code ignored;
         fs::remove(copy, ignored);
         throw Error("The report of " + cp1252ToUtf8(clientName(record)) + " could not be copied to " + copy + ": " +
-                        ec.message() + ".",
+                        e.text(),
                     copy);
     }
     m_records.push_back(record);
@@ -63,12 +64,16 @@ void ReportBatch::produce(int record)
 void ReportBatch::restore(int k)
 {
     const std::string copy = copyPath(k);
-    std::error_code ec;
-    fs::copy_file(copy, m_session.paths.reportFile, fs::copy_options::overwrite_existing, ec);
-    if (ec)
+    try {
+        const auto bytes = readFileBytes(copy);
+        if (!bytes)
+            throw Error("the copy is gone.", copy);
+        replaceFile(m_session.paths.reportFile, *bytes);
+    } catch (const Error& e) {
         throw Error("The report of " + cp1252ToUtf8(clientName(record(k))) + " could not be copied from " + copy +
-                        " to " + m_session.paths.reportFile + ": " + ec.message() + ".",
+                        " to " + m_session.paths.reportFile + ": " + e.text(),
                     copy);
+    }
 }
 
 void ReportBatch::removeCopies()

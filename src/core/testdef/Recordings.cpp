@@ -62,7 +62,11 @@ int runProgram(const std::string& program, const std::vector<std::string>& args,
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    // A file of our own, never one a link planted under its name points to.
+    ::unlink(errorPath.c_str());
+    posix_spawn_file_actions_addopen(&actions, 2, errorPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+    // Nothing else of this program's reaches the synthesizer.
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     pid_t pid = 0;
     const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -172,11 +176,17 @@ void EspeakSynthesizer::speak(const std::string& voice, const std::string& text,
     // be taken for an option.
     const std::string textPath = wavPath + ".txt";
     const std::string errorPath = wavPath + ".err";
+    removeQuietly(textPath);
     {
-        std::ofstream out(textPath, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out.flush())
+        const int fd = ::open(textPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        const bool written =
+            fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::close(fd) == 0;
+        if (!written) {
+            if (fd >= 0)
+                ::close(fd);
+            removeQuietly(textPath);
             throw Error("Cannot write " + textPath + " for espeak-ng.", textPath);
+        }
     }
     const int status = runProgram(m_program, {"-v", voice, "-w", wavPath, "-f", textPath}, errorPath);
     const std::string complaint = firstLine(errorPath);

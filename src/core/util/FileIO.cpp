@@ -126,7 +126,46 @@ std::optional<std::string> readFileBytes(const std::string& path)
     return data;
 }
 
+namespace {
+
+// The process's umask, read without changing it (umask() alone sets it as it reads, which
+// another thread could see).
+mode_t currentUmask()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("Umask:", 0) == 0)
+            return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+    return 022;
+}
+
+void writeAtomically(const std::string& path, const std::string& bytes, std::optional<mode_t> modeIfNew);
+
+} // namespace
+
 void writeFileAtomically(const std::string& path, const std::string& bytes)
+{
+    writeAtomically(path, bytes, std::nullopt);
+}
+
+void copyFileAtomically(const std::string& from, const std::string& to)
+{
+    const auto bytes = readFileBytes(from);
+    struct stat st
+    {
+    };
+    if (!bytes || ::stat(from.c_str(), &st) != 0) {
+        errno = ENOENT;
+        fail("Cannot copy", from);
+    }
+    // As cp does: a new copy may be run or read by whom the original may, within the umask.
+    writeAtomically(to, *bytes, st.st_mode & 0777 & ~currentUmask());
+}
+
+namespace {
+
+void writeAtomically(const std::string& path, const std::string& bytes, std::optional<mode_t> modeIfNew)
 {
     std::string tmpPath;
     FileHandle fd(createBeside(path, tmpPath));
@@ -145,6 +184,8 @@ void writeFileAtomically(const std::string& path, const std::string& bytes)
         }
         done += static_cast<std::size_t>(n);
     }
+    if (modeIfNew)
+        ::fchmod(fd.get(), *modeIfNew);
     takeModeOf(path, fd.get());
     if (::fsync(fd.get()) != 0 || ::close(fd.release()) != 0) {
         const int saved = errno;
@@ -160,6 +201,8 @@ void writeFileAtomically(const std::string& path, const std::string& bytes)
     }
     flushFolder(parentFolder(path));
 }
+
+} // namespace
 
 void replaceFile(const std::string& path, const std::string& bytes)
 {
@@ -186,6 +229,11 @@ void replaceFile(const std::string& path, const std::string& bytes)
     takeModeOf(path, fd.get());
     if (::close(fd.release()) != 0)
         failRemoving("Cannot write");
+    // A folder in the way is no file to exchange places with.
+    if (struct stat st{}; ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        errno = EISDIR;
+        failRemoving("Cannot replace");
+    }
     // Exchanging the two names, then removing the old file, replaces the file as
     // atomically as a rename over it, without the rename's flush of the new data that
     // some file systems start to guard unflushed replacements.
@@ -215,16 +263,6 @@ void renameIntoPlace(const std::string& tmpPath, const std::string& path)
         fail("Cannot put in place", path);
     }
     flushFolder(parentFolder(path));
-}
-
-void copyFileAtomically(const std::string& from, const std::string& to)
-{
-    const auto bytes = readFileBytes(from);
-    if (!bytes) {
-        errno = ENOENT;
-        fail("Cannot copy", from);
-    }
-    writeFileAtomically(to, *bytes);
 }
 
 std::optional<std::string> readFileInFolder(const std::string& folder, const std::string& name, std::string* foundPath)

@@ -31,7 +31,8 @@ std::string createTemporaryBeside(const std::string& path);
 // Renames `tmpPath` over `path` and flushes the folder; removes `tmpPath` and throws
 // olp::Error on failure.
 void renameIntoPlace(const std::string& tmpPath, const std::string& path);
-// A copy of `from` that appears at `to` whole or not at all.
+// A copy of `from` that appears at `to` whole or not at all; a new copy has the mode of
+// `from` within the umask (a program stays a program), a replaced file keeps its own.
 void copyFileAtomically(const std::string& from, const std::string& to);
 
 // The contents of `name` in `folder`, matched as findInFolder does, in one open and
