@@ -122,9 +122,10 @@ TEST(CrashSafeScan, RandomKillsDuringScansLeaveTheFolderUsable)
     for (; done < kills && std::chrono::steady_clock::now() - started < timeLimit; ++done) {
         crash::Child child = crash::startChild({OLPPP_SCAN_LOOP, home, image}, images.file("scanloop.err"));
         ASSERT_GT(child.pid, 0);
-        if (random() % 8 != 0)
+        if (random() % 8 != 0) {
             ASSERT_TRUE(crash::waitForLine(child.output, "ready", 30000))
                 << "the scan loop did not start: " << images.read("scanloop.err");
+        }
         // Up to a few readings long, so that kills land at every step of one.
         std::this_thread::sleep_for(std::chrono::microseconds(random() % 400000));
         ASSERT_TRUE(crash::killAndReap(child)) << "the scan loop ended by itself: " << images.read("scanloop.err");

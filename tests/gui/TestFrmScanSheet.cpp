@@ -194,16 +194,18 @@ private slots:
         QCOMPARE(f.home.session->records.recordCount(), f.entry);
         QVERIFY(!screen.isVisible());
         QCOMPARE(screen.result(), int(QDialog::Accepted));
-        // The page as acquired and as prepared, and the zone origins of this sheet.
+        // The page as acquired and as prepared; the question bank is not written.
         for (const char* name : {"raw.bmp", "scan.bmp"}) {
             const QImage image(f.home.path(QLatin1String(name)));
             QCOMPARE(image.size(), QSize(850, 1400));
         }
         const auto items = scan::readScanItems(f.home.session->paths.questionBank);
-        auto expectedItems = items;
-        const auto reading = scan::ReadSheet(scan::PrepareImage(f.source.page), expectedItems);
-        QCOMPARE(items.back().x, scan::zoneOrigin(items.back(), reading.skew).x);
-        QCOMPARE(items.back().Y, scan::zoneOrigin(items.back(), reading.skew).y);
+        const auto asSetUp = olp::test::sampleScanItems();
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            QCOMPARE(items[i].x, asSetUp[i].x);
+            QCOMPARE(items[i].Y, asSetUp[i].Y);
+        }
+        QVERIFY(!QFile::exists(QString::fromStdString(f.home.session->paths.questionBank + "-journal")));
     }
 
     void everyEndOfTheScanLeavesTheEntryAlone_data()
@@ -319,8 +321,7 @@ private slots:
         button(screen, frmScanSheet::ReadImageFile)->click();
         QCOMPARE(f.home.messages.shown.size(), std::size_t(1));
         QCOMPARE(f.home.messages.shown[0].title, QStringLiteral("Image File"));
-        QVERIFY(f.home.messages.shown[0].text.contains(
-            QStringLiteral("is not an answer sheet image the program can read")));
+        QVERIFY(f.home.messages.shown[0].text.contains(QStringLiteral("is not a picture the program can read")));
         QVERIFY(f.home.opener->opened.empty());
         QVERIFY(f.home.session->records.entry(f.entry) == f.before);
     }

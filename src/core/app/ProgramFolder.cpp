@@ -90,7 +90,7 @@ bool initialiseProgramFolder(const std::string& home, const std::string& sample,
     if (ec)
         throw Error("Cannot create the program folder " + home + ": " + ec.message() + ".", home);
     // What an earlier set-up cut short left half written.
-    removeStaleTemporaries(home, {"olppp.ini", "olppp.ini.new", "OrgOLPPPCln.db"});
+    removeStaleTemporaries(home, {"olppp.ini", "olppp.ini.new", "OrgOLPPPCln.db", QuestionBank::kFileName});
     if (const int copied = copyMissingSampleFiles(sample, homePath); copied > 0)
         note("Copied " + std::to_string(copied) + " sample files into " + home + ".");
 

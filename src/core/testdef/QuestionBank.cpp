@@ -178,11 +178,10 @@ void buildQuestionBank(const std::string& sourceFolder, const std::string& dbPat
     if (const std::string layout = joinPath(questions, scan::kScanItemSource); fileExists(layout))
         scanItems = scan::readScanItemSource(layout);
 
-    const std::string temporary = dbPath + ".new";
+    // A new empty file of our own (the engine takes it for an empty database), with the
+    // mode the umask gives, renamed into place once whole.
+    const std::string temporary = createTemporaryBeside(dbPath);
     std::error_code ec;
-    // A journal left beside an earlier attempt would be rolled into the new file.
-    fs::remove(temporary + "-journal", ec);
-    fs::remove(temporary, ec);
     try {
         {
             SQLite::Database db(temporary, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
