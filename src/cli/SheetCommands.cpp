@@ -12,6 +12,7 @@
 #include "core/app/ProgramFolder.h"
 #include "core/scan/ScanLayout.h"
 #include "core/scan/SheetReader.h"
+#include "core/util/Text.h"
 #include "sheet/AnswerSheet.h"
 #include "sheet/SheetImageFile.h"
 
@@ -138,13 +139,14 @@ int runReadSheet(const SheetOptions& options)
     }
     int failed = 0;
     for (std::size_t i = 0; i < files.size(); ++i) {
-        std::cout << "file: " << files[i] << "\n";
+        // Names as every message shows them: a name cannot forge a line or reach the terminal raw.
+        std::cout << "file: " << printableText(files[i]) << "\n";
         if (outcomes[i].error.empty()) {
             std::cout << outcomes[i].lines;
         } else {
             ++failed;
-            std::cout << "error: " << outcomes[i].error << "\n";
-            std::cerr << "olppp-cli: " << files[i] << ": " << outcomes[i].error << "\n";
+            std::cout << "error: " << oneLine(outcomes[i].error) << "\n";
+            std::cerr << "olppp-cli: " << printableText(files[i]) << ": " << oneLine(outcomes[i].error) << "\n";
         }
     }
     return failed == 0 ? kExitDone : kExitRefused;

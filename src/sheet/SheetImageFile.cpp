@@ -29,9 +29,9 @@ std::string shown(const std::string& path)
 }
 
 // What the image libraries say while they decode, caught for the thread that decodes
-// instead of going to the terminal as lines of their own. Qt passes the JPEG and TIFF
-// decoders' warnings of damaged data through its message handler; libpng and libtiff
-// also write to the standard error stream, which is quiet while any image decodes.
+// instead of going to the terminal as lines of their own. Qt passes the JPEG decoder's
+// warnings of damaged data through its message handler; libpng and libtiff also write
+// to the standard error stream, which is quiet while any image decodes.
 class DecoderMessages
 {
 public:
@@ -342,8 +342,10 @@ scan::RgbImage loadSheetImage(const std::string& path)
                         path);
     if (!read)
         refuseDamaged(path, formatText, reader.errorString().toStdString());
-    // The JPEG and TIFF decoders fill in what a damaged or short file lacks and only warn.
-    if (!messages.empty())
+    // The JPEG decoder fills in what a damaged or short file lacks and only warns; its
+    // warnings are all about damaged data. Other libraries also warn of harmless things
+    // (a colour profile they do not like), so for them the read's result decides.
+    if (format == "jpeg" && !messages.empty())
         refuseDamaged(path, formatText, messages.front());
     checkPageSize(path, image.width(), image.height(), 0);
 

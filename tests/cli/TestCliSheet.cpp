@@ -3,7 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <fcntl.h>
+#include <sstream>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include "ImageFiles.h"
 #include "CliRunner.h"
 #include "SheetFiller.h"
 #include "TempFolder.h"
@@ -117,6 +123,99 @@ TEST_F(CliSheet, RefusesWhatIsNotAReadableSheet)
         // One message; nothing of the image libraries' own.
         EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
     }
+}
+
+namespace {
+
+struct MeasuredRun
+{
+    int exitCode = -1;
+    long peakMegabytes = 0;
+};
+
+// Runs olppp-cli quietly in a process of its own and reads its peak memory.
+MeasuredRun measuredCli(const std::vector<std::string>& arguments)
+{
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(OLPPP_CLI));
+    for (const auto& a : arguments)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int quiet = ::open("/dev/null", O_WRONLY);
+        ::dup2(quiet, STDOUT_FILENO);
+        ::dup2(quiet, STDERR_FILENO);
+        ::execv(OLPPP_CLI, argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    ::wait4(pid, &status, 0, &usage);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, usage.ru_maxrss / 1024};
+}
+
+} // namespace
+
+TEST_F(CliSheet, NoReadingTakesMoreThanAboutTwoHundredMegabytes)
+{
+    // The large pages are made in a process of their own: a child's peak counts the
+    // memory of the process it was forked from.
+    const pid_t maker = ::fork();
+    if (maker == 0) {
+        QImage tall(300, 40000, QImage::Format_RGB888);
+        tall.fill(Qt::white);
+        dir.write("tall.gif", tinyTallGif());
+        dir.write("tall.png", encodeWithQt(tall, "png"));
+        dir.write("tall.bmp", encodeRleBmp(tall));
+        const QImage at600 =
+            withResolution(filled.scaled(5100, 8400, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), 600);
+        dir.write("sheet600.jpg", encodeWithQt(at600, "jpeg"));
+        dir.write("sheet600.tif", encodeWithQt(at600, "tiff", false, 1));
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(maker, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    // What a run that reads no image takes, this process's share included.
+    const MeasuredRun idle = measuredCli({"read-sheet", "--home", home.path(), dir.file("missing.png")});
+    const struct
+    {
+        const char* name;
+        int exitCode;
+    } cases[] = {{"tall.gif", 1}, {"tall.png", 1}, {"tall.bmp", 1}, {"sheet600.jpg", 0}, {"sheet600.tif", 0}};
+    for (const auto& c : cases) {
+        const MeasuredRun run = measuredCli({"read-sheet", "--home", home.path(), dir.file(c.name)});
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.name;
+        EXPECT_LT(run.peakMegabytes, idle.peakMegabytes + 200) << c.name;
+        std::cout << c.name << ": peak " << run.peakMegabytes << " MB (" << idle.peakMegabytes
+                  << " MB without an image)\n";
+    }
+}
+
+TEST_F(CliSheet, FileNamesAreShownEscapedAndAnyNameIsRead)
+{
+    std::filesystem::create_directory(dir.file("odd"));
+    const std::string names[] = {"a\nanswers: " + std::string(147, '1') + ".png", "b\x1b[2J.png", "caf\xe9.png"};
+    const std::string png = encodeWithQt(filled, "png");
+    for (const auto& name : names)
+        dir.write("odd/" + name, png);
+    const auto r = readSheet(dir.file("odd"));
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
+    EXPECT_NE(r.out.find("file: " + dir.file("odd") + "/a\\x0aanswers: 111"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("/b\\x1b[2J.png\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("/caf\\xe9.png\n" + expectedLines(values)), std::string::npos) << r.out;
+    // Exactly one answers line a sheet, each the sheet's.
+    std::istringstream lines(r.out);
+    int answers = 0;
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("answers: ", 0) == 0) {
+            ++answers;
+            EXPECT_EQ(line, "answers: " + values.responses);
+        }
+    EXPECT_EQ(answers, 3);
 }
 
 TEST_F(CliSheet, ReadsAFolderSheetBySheet)

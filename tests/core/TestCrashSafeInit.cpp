@@ -15,8 +15,8 @@
 #include <random>
 #include <thread>
 
-#include "../cli/CliRunner.h"
-#include "../crash/KillSupport.h"
+#include "CliRunner.h"
+#include "KillSupport.h"
 #include "TempFolder.h"
 #include "core/Error.h"
 #include "core/app/ProgramFolder.h"

@@ -9,7 +9,7 @@
 #include <functional>
 #include <sys/stat.h>
 
-#include "../common/SampleClients.h"
+#include "SampleClients.h"
 #include "TempFolder.h"
 #include "core/Error.h"
 #include "core/app/ProgramFolder.h"
@@ -114,7 +114,8 @@ TEST(FilePermissions, AReplacedFileKeepsItsMode)
     } writers[] = {
         {"saved", [](const std::string& path) { writeFileAtomically(path, "new"); }},
         {"report", [](const std::string& path) { replaceFile(path, "new"); }},
-        {"copied", [&dir](const std::string& path) {
+        {"copied",
+         [&dir](const std::string& path) {
              dir.write("source", "new");
              copyFileAtomically(dir.file("source"), path);
          }},
