@@ -9,8 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "ImageFiles.h"
 #include "CliRunner.h"
+#include "ImageFiles.h"
 #include "SheetFiller.h"
 #include "TempFolder.h"
 

@@ -13,8 +13,8 @@
 #include <set>
 #include <thread>
 
-#include "SheetFiller.h"
 #include "KillSupport.h"
+#include "SheetFiller.h"
 #include "TempFolder.h"
 #include "core/Error.h"
 #include "core/app/ProgramFolder.h"
