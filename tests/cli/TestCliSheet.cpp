@@ -168,8 +168,17 @@ TEST_F(CliSheet, NoReadingTakesMoreThanAboutTwoHundredMegabytes)
         dir.write("tall.gif", tinyTallGif());
         dir.write("tall.png", encodeWithQt(tall, "png"));
         dir.write("tall.bmp", encodeRleBmp(tall));
-        const QImage at600 =
-            withResolution(filled.scaled(5100, 8400, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), 600);
+        // Each pixel six times over, by hand: Qt's smooth scaling uses a thread pool, which
+        // a forked process does not have.
+        const QImage source = filled.convertToFormat(QImage::Format_RGB888);
+        QImage at600(5100, 8400, QImage::Format_RGB888);
+        for (int y = 0; y < at600.height(); ++y) {
+            const uchar* in = source.constScanLine(y / 6);
+            uchar* out = at600.scanLine(y);
+            for (int x = 0; x < at600.width(); ++x)
+                std::copy_n(in + (x / 6) * 3, 3, out + x * 3);
+        }
+        at600 = withResolution(at600, 600);
         dir.write("sheet600.jpg", encodeWithQt(at600, "jpeg"));
         dir.write("sheet600.tif", encodeWithQt(at600, "tiff", false, 1));
         ::_exit(0);
