@@ -109,7 +109,7 @@ int ReportPageCharts::extraLines() const
     return comparisonAfter >= 0 ? kComparisonChartLines : 0;
 }
 
-ReportPageCharts findReportCharts(const QStringList& lines, const QStringList& wholeReport)
+ReportPageCharts findReportCharts(const QStringList& lines, const QStringList& nextPage)
 {
     ReportPageCharts c;
     for (int i = 0; i < lines.size(); ++i) {
@@ -130,7 +130,8 @@ ReportPageCharts findReportCharts(const QStringList& lines, const QStringList& w
         }
         if (c.comparisonAfter < 0 && kIndexTitle.match(lines[i]).hasMatch() && i > 0 &&
             lines[i - 1].contains(QStringLiteral("Comparison Index"))) {
-            for (const QString& line : wholeReport) {
+            const QStringList following = lines.mid(i + 1) + nextPage;
+            for (const QString& line : following) {
                 if (const auto row = kIndexRow.match(line); row.hasMatch())
                     c.comparisonRows.push_back(
                         {row.captured(1).trimmed(), row.captured(2).toInt(), row.captured(3).toInt()});

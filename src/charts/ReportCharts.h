@@ -41,9 +41,9 @@ struct ReportPageCharts
     int extraLines() const;
 };
 
-// Finds the charts of a page. `wholeReport` is every page's text: the comparison rows
-// may lie on the page after the index title.
-ReportPageCharts findReportCharts(const QStringList& lines, const QStringList& wholeReport);
+// Finds the charts of a page. `nextPage` is the page after it: the comparison index
+// may run on to it.
+ReportPageCharts findReportCharts(const QStringList& lines, const QStringList& nextPage = {});
 
 // Draws the page's lines from `top` at `pitch` in `font`: the profile chart's bars are
 // drawn as horizontal bars over the shaded risk ranges with the percentile at each bar's

@@ -32,8 +32,8 @@ QStringList pagesOf(const std::string& golden)
 QImage renderWithCharts(const TempFolder& dir, const QStringList& pages, int page)
 {
     const QStringList lines = pages[page].split(QLatin1Char('\n'));
-    const QStringList whole = pages.join(QLatin1Char('\n')).split(QLatin1Char('\n'));
-    const charts::ReportPageCharts found = charts::findReportCharts(lines, whole);
+    const QStringList next = page + 1 < pages.size() ? pages[page + 1].split(QLatin1Char('\n')) : QStringList();
+    const charts::ReportPageCharts found = charts::findReportCharts(lines, next);
     {
         QPdfWriter writer(QString::fromStdString(dir.file("page.pdf")));
         writer.setResolution(300);
@@ -113,8 +113,7 @@ protected:
 TEST_F(ReportCharts, FindsTheProfileRowsAndTheComparisonScales)
 {
     const QStringList pages = pagesOf("posttest-all.golden");
-    const QStringList whole = pages.join(QLatin1Char('\n')).split(QLatin1Char('\n'));
-    const auto profile = charts::findReportCharts(pages[0].split(QLatin1Char('\n')), whole);
+    const auto profile = charts::findReportCharts(pages[0].split(QLatin1Char('\n')), pages[1].split(QLatin1Char('\n')));
     ASSERT_EQ(profile.profileRows.size(), 6u);
     EXPECT_EQ(*profile.profileRows[0].percentile, 35);
     EXPECT_EQ(*profile.profileRows[5].percentile, 63);
@@ -125,7 +124,7 @@ TEST_F(ReportCharts, FindsTheProfileRowsAndTheComparisonScales)
         if (pages[p].contains(QStringLiteral("OLP Pre-Post Comparison Index")))
             comparisonPage = p;
     ASSERT_GE(comparisonPage, 0);
-    const auto comparison = charts::findReportCharts(pages[comparisonPage].split(QLatin1Char('\n')), whole);
+    const auto comparison = charts::findReportCharts(pages[comparisonPage].split(QLatin1Char('\n')));
     ASSERT_EQ(comparison.comparisonRows.size(), 6u);
     EXPECT_EQ(comparison.comparisonRows[0].scale, QStringLiteral("TRUTHFULNESS"));
     EXPECT_EQ(comparison.comparisonRows[0].pretest, 55);
@@ -164,8 +163,7 @@ TEST_F(ReportCharts, ComparisonPageHasPairedBarsAndItsText)
     // Six solid posttest bars (the pretest bars are hatched), plus the key's swatch.
     const auto bars = solidBars(page, 30, 4);
     ASSERT_EQ(bars.size(), 6u);
-    const QStringList whole = pages.join(QLatin1Char('\n')).split(QLatin1Char('\n'));
-    const auto found = charts::findReportCharts(pages[comparisonPage].split(QLatin1Char('\n')), whole);
+    const auto found = charts::findReportCharts(pages[comparisonPage].split(QLatin1Char('\n')));
     const double perPercent = bars[0].length / double(found.comparisonRows[0].posttest);
     for (std::size_t i = 0; i < 6; ++i)
         EXPECT_NEAR(bars[i].length, perPercent * found.comparisonRows[i].posttest, 2.0) << "scale " << i + 1;

@@ -22,6 +22,9 @@ struct FlowState
     bool nameListOnly = false;
     bool numLock = true;
     bool printDOS = true;
+    // Printed and PDF reports draw the profile and the comparison as charts instead of
+    // the line printer's characters (REPORT.PRN itself never changes).
+    bool reportCharts = false;
     // The language table the on-screen test presents, chosen before it opens.
     std::string language = "English";
     // The report options of the supervisor options, for the reports of a selection.

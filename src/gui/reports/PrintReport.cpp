@@ -14,6 +14,7 @@
 #include <QProgressDialog>
 #include <QStringList>
 
+#include "charts/ReportCharts.h"
 #include "core/Error.h"
 #include "core/app/Session.h"
 #include "core/reports/ReportDriver.h"
@@ -82,7 +83,7 @@ QFont reportFont(double pointSize)
 }
 
 PrintResult PrintReportText(const QString& text, QPrinter& printer,
-                            const std::function<bool(int page, int pages)>& progress)
+                            const std::function<bool(int page, int pages)>& progress, bool withCharts)
 {
     PrintResult result;
     const QStringList pages = text.split(QLatin1Char('\f'));
@@ -115,6 +116,22 @@ PrintResult PrintReportText(const QString& text, QPrinter& printer,
             ++result.sheets;
         }
         const QStringList lines = pageLines(pages[p]);
+        if (withCharts) {
+            const charts::ReportPageCharts found =
+                charts::findReportCharts(lines, p + 1 < pages.size() ? pageLines(pages[p + 1]) : QStringList());
+            if (found.any()) {
+                // The chart's room comes from setting the page's type a little smaller.
+                const double rows = lines.size() + found.extraLines();
+                double pointSize = kPrintPointSize;
+                double pitch = fullPitch;
+                if (rows * pitch > height) {
+                    pointSize = kPrintPointSize * height / (rows * fullPitch);
+                    pitch = height / rows;
+                }
+                charts::drawReportPage(painter, lines, found, reportFont(pointSize), pitch, 0);
+                continue;
+            }
+        }
         // A report page is one sheet: a long page is set in smaller type; only a page too
         // long even in the smallest type runs on to another sheet, so no line is lost.
         double pointSize = kPrintPointSize;
@@ -158,7 +175,7 @@ namespace {
 
 // Runs the job with a progress dialog for long reports; events keep running between
 // pages so that the screens repaint.
-PrintResult printWithProgress(QWidget* parent, const QString& text, QPrinter& printer)
+PrintResult printWithProgress(QWidget* parent, const QString& text, QPrinter& printer, bool withCharts)
 {
     const int pages = static_cast<int>(text.count(QLatin1Char('\f'))) + 1;
     std::unique_ptr<QProgressDialog> dialog;
@@ -170,16 +187,19 @@ PrintResult printWithProgress(QWidget* parent, const QString& text, QPrinter& pr
         dialog->setMinimumDuration(0);
     }
     BusyPointer busy;
-    PrintResult result = PrintReportText(text, printer, [&](int page, int total) {
-        if (dialog) {
-            dialog->setLabelText(QStringLiteral("Printing page %1 of %2...").arg(page).arg(total));
-            dialog->setValue(page - 1);
-            if (dialog->wasCanceled())
-                return false;
-        }
-        QCoreApplication::processEvents();
-        return true;
-    });
+    PrintResult result = PrintReportText(
+        text, printer,
+        [&](int page, int total) {
+            if (dialog) {
+                dialog->setLabelText(QStringLiteral("Printing page %1 of %2...").arg(page).arg(total));
+                dialog->setValue(page - 1);
+                if (dialog->wasCanceled())
+                    return false;
+            }
+            QCoreApplication::processEvents();
+            return true;
+        },
+        withCharts);
     if (dialog)
         dialog->setValue(pages);
     return result;
@@ -214,7 +234,7 @@ bool PrintReport(AppServices& services, QWidget* parent, const QString& text)
         services.messages.show(parent, kPrintTitle, why, MsgIcon::Warning);
         return false;
     }
-    const PrintResult result = printWithProgress(parent, text, *printer);
+    const PrintResult result = printWithProgress(parent, text, *printer, services.session.flow.reportCharts);
     if (!result.ok) {
         services.messages.show(parent, kPrintTitle,
                                result.error + QStringLiteral("\nThe report file is kept; you can print it again or "
@@ -253,7 +273,7 @@ bool SaveReportAsPdf(AppServices& services, QWidget* parent, const QString& text
     printer.setOutputFileName(path);
     printer.setPageSize(QPageSize(QPageSize::Letter));
     printer.setDocName(QStringLiteral("OLP Pre-Post report"));
-    const PrintResult result = printWithProgress(parent, text, printer);
+    const PrintResult result = printWithProgress(parent, text, printer, services.session.flow.reportCharts);
     if (!result.ok || !QFileInfo::exists(path)) {
         services.messages.show(parent, title,
                                QStringLiteral("The report could not be saved as %1. Check that the folder can be "

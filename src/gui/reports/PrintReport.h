@@ -38,9 +38,10 @@ struct PrintResult
 // sheet is set in smaller type, down to 7 points, and only beyond that runs on to a
 // second sheet. `progress` is
 // called before each page with its number and the page count; returning false there
-// stops the job.
+// stops the job. `withCharts` draws the profile and the comparison as charts; the rest
+// of each page stays the report's text, on one sheet.
 PrintResult PrintReportText(const QString& text, QPrinter& printer,
-                            const std::function<bool(int page, int pages)>& progress = {});
+                            const std::function<bool(int page, int pages)>& progress = {}, bool withCharts = false);
 
 // The report file as the viewer and the printer show it: Windows-1252 turned into
 // text, without its last character. Throws olp::Error when it cannot be read.

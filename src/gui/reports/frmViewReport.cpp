@@ -4,8 +4,10 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -52,6 +54,20 @@ frmViewReport::frmViewReport(AppServices& services, QWidget* parent) : QDialog(p
         button->installEventFilter(this);
     }
 
+    // How printing and PDF draw the profile and comparison; REPORT.PRN stays as it is.
+    m_lineStyle = new QRadioButton(QStringLiteral("As on the &line printer"), m_frame);
+    m_lineStyle->setObjectName(QStringLiteral("optLinePrinter"));
+    m_chartStyle = new QRadioButton(QStringLiteral("With c&harts"), m_frame);
+    m_chartStyle->setObjectName(QStringLiteral("optCharts"));
+    (services.session.flow.reportCharts ? m_chartStyle : m_lineStyle)->setChecked(true);
+    connect(m_chartStyle, &QRadioButton::toggled, this, [this](bool on) { m_services.session.flow.reportCharts = on; });
+    auto* style = new QHBoxLayout;
+    style->addStretch();
+    style->addWidget(new QLabel(QStringLiteral("Print and PDF:"), m_frame));
+    style->addWidget(m_lineStyle);
+    style->addWidget(m_chartStyle);
+    style->addStretch();
+
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_print);
@@ -60,6 +76,7 @@ frmViewReport::frmViewReport(AppServices& services, QWidget* parent) : QDialog(p
     buttons->addStretch();
     auto* frameLayout = new QVBoxLayout(m_frame);
     frameLayout->addWidget(m_text);
+    frameLayout->addLayout(style);
     frameLayout->addLayout(buttons);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_frame);

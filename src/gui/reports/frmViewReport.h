@@ -7,6 +7,7 @@
 class QFrame;
 class QPlainTextEdit;
 class QPushButton;
+class QRadioButton;
 
 namespace olp::gui {
 
@@ -50,6 +51,8 @@ private:
     QPushButton* m_print;
     QPushButton* m_savePdf;
     QPushButton* m_close;
+    QRadioButton* m_lineStyle;
+    QRadioButton* m_chartStyle;
     bool m_shown = false;
     // What was read when the viewer opened: the text shown, printed and saved, and the
     // file's bytes, to tell whether REPORT.PRN has been written again since.

@@ -188,10 +188,13 @@ private:
                      notPrinted);
                 return false;
             }
-            const PrintResult result = PrintReportText(text, *printer, [](int, int) {
-                QCoreApplication::processEvents();
-                return true;
-            });
+            const PrintResult result = PrintReportText(
+                text, *printer,
+                [](int, int) {
+                    QCoreApplication::processEvents();
+                    return true;
+                },
+                m_services.session.flow.reportCharts);
             if (!result.ok) {
                 fail(QStringLiteral("The report of %1 (from %2) could not be printed completely: %3")
                          .arg(client(record),
@@ -241,18 +244,24 @@ private:
         printer.setDocName(QStringLiteral("OLP Pre-Post reports"));
         int k = 0;
         bool stoppedByUser = false;
-        const PrintResult result = PrintReportText(all, printer, [&](int page, int) {
-            if (k < count && page == firstPages[static_cast<std::size_t>(k)]) {
-                ++k;
-                const int record = m_batch.record(k);
-                if (!step(QStringLiteral("Saving the report of %1 (%2 of %3)...").arg(client(record)).arg(k).arg(count),
-                          count + k - 1)) {
-                    stoppedByUser = true;
-                    return false;
+        const PrintResult result = PrintReportText(
+            all, printer,
+            [&](int page, int) {
+                if (k < count && page == firstPages[static_cast<std::size_t>(k)]) {
+                    ++k;
+                    const int record = m_batch.record(k);
+                    if (!step(QStringLiteral("Saving the report of %1 (%2 of %3)...")
+                                  .arg(client(record))
+                                  .arg(k)
+                                  .arg(count),
+                              count + k - 1)) {
+                        stoppedByUser = true;
+                        return false;
+                    }
                 }
-            }
-            return true;
-        });
+                return true;
+            },
+            m_services.session.flow.reportCharts);
         if (!result.ok || !QFileInfo::exists(path)) {
             // Half a file of confidential reports is of no use to anyone.
             QFile::remove(path);
