@@ -6,6 +6,7 @@ PACKAGES=(
     g++ cmake ninja-build ccache pkg-config
     qt6-base-dev qt6-multimedia-dev libqt6opengl6-dev libgl1-mesa-dev
     libsqlite3-dev libsqlitecpp-dev sqlite3 libssl-dev
+    postgresql-15 libpq-dev
     libsane-dev libsane1 sane-utils
     espeak-ng fonts-liberation2
     libgtest-dev libgmock-dev libbenchmark-dev

@@ -20,10 +20,13 @@
 #include <unistd.h>
 
 #include "SaveLoopRecords.h"
+#include "ServerFixture.h"
+#include "ServerHomes.h"
 #include "TempFolder.h"
 #include "core/Error.h"
 #include "core/app/Session.h"
 #include "core/records/PretestDatabase.h"
+#include "core/store/ServerClientStore.h"
 
 using namespace olp;
 using olp::test::TempFolder;
@@ -100,7 +103,8 @@ std::vector<std::string> leftovers(const std::string& home)
 {
     static const std::set<std::string> kept = {"olppp.ini",      "OLPPPCln.db",        "OLPPPCln.db.lock",
                                                "OrgOLPPPCln.db", "OLPPRE.DAT",         "completed.log",
-                                               "saveloop.err",   "OLPPPCln.db-journal"};
+                                               "saveloop.err",   "OLPPPCln.db-journal",
+                                               "OLPPP-desk.lock"};
     std::vector<std::string> found;
     for (const auto& entry : std::filesystem::directory_iterator(home))
         if (!kept.count(entry.path().filename().string()))
@@ -153,14 +157,14 @@ std::string restartAndCheck(const std::string& home)
 
 } // namespace
 
-TEST(CrashSafeSave, RandomKillsLeaveWholeRecordsInAgreementAndNoTemporaryFile)
+namespace {
+
+void killAndRestart(const TempFolder& dir)
 {
     const long kills = envNumber("OLPPP_KILLS", 300);
     const auto timeLimit = std::chrono::seconds(envNumber("OLPPP_KILL_SECONDS", 240));
     std::mt19937_64 random(static_cast<std::uint64_t>(envNumber("OLPPP_KILL_SEED", 20240611)));
 
-    TempFolder dir;
-    makeProgramFolder(dir.path());
     const auto started = std::chrono::steady_clock::now();
     long done = 0;
     long pendingAtKill = 0;   // an intent file was there: killed inside a save
@@ -200,4 +204,24 @@ TEST(CrashSafeSave, RandomKillsLeaveWholeRecordsInAgreementAndNoTemporaryFile)
     if (done >= 100) {
         EXPECT_GT(pendingAtKill, 0) << "no kill landed inside a save";
     }
+}
+
+} // namespace
+
+TEST(CrashSafeSave, RandomKillsLeaveWholeRecordsInAgreementAndNoTemporaryFile)
+{
+    TempFolder dir;
+    makeProgramFolder(dir.path());
+    killAndRestart(dir);
+}
+
+// The same against a database server: the save mark lives there, keyed by desk.
+TEST(CrashSafeSave, RandomKillsAgainstTheServerLeaveBothStoresInAgreement)
+{
+    olp::test::ServerDatabase server;
+    OLPPP_NEED_SERVER(server);
+    ServerClientStore::setUp(server.settings(), {});
+    TempFolder dir;
+    olp::test::makeServerHome(dir.path(), server.settings("postgres", "kill test desk"));
+    killAndRestart(dir);
 }

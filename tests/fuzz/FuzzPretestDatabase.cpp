@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         db.updateFirstBySSN(record);
         transaction.setSaveMark(7);
         transaction.commit();
-        (void)PretestDatabase::readSaveMark(path);
+        (void)db.readSaveMark(path);
     } catch (const Error&) {
     }
     return 0;

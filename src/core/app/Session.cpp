@@ -5,6 +5,8 @@
 #include "core/Error.h"
 #include "core/records/SaveJournal.h"
 #include "core/scan/SheetImage.h"
+#include "core/store/ServerClientStore.h"
+#include "core/store/SqliteClientStore.h"
 #include "core/util/FileIO.h"
 
 namespace olp {
@@ -23,10 +25,21 @@ void Session::deriveFolders()
     if (settings.read("Options", "SystemDB") != systemDB)
         settings.write("Options", "SystemDB", systemDB);
     paths = Paths::derive(paths.home, settings);
+    ServerSettings server = ServerSettings::read(settings);
+    if (server.desk.empty())
+        server.desk = defaultDeskName(paths.dataFolder);
+    database.setServerSettings(server);
+}
+
+bool Session::usesServer() const
+{
+    return database.serverSettings().useServer;
 }
 
 bool Session::ensurePretestDatabase(std::vector<std::string>* notes)
 {
+    if (usesServer())
+        return false;
     const auto note = [notes](const std::string& text) {
         if (notes)
             notes->push_back(text);
@@ -75,7 +88,10 @@ void Session::loadRecordFile(Mode mode)
 
 void Session::openPretestDatabase()
 {
-    database.open(paths.pretestDatabase);
+    if (usesServer())
+        database.openServer(database.serverSettings(), paths.dataFolder);
+    else
+        database.open(paths.pretestDatabase);
     // Holding the database, no other copy is saving now: what is left is from a crash.
     const std::vector<std::string> recordFiles = {fs::path(paths.pretestFile).filename().string(),
                                                   fs::path(paths.posttestFile).filename().string()};
@@ -90,7 +106,49 @@ void Session::openPretestDatabase()
 
 void Session::openPretestDatabaseForReading()
 {
-    database.openForReading(paths.pretestDatabase);
+    if (usesServer())
+        database.openServerForReading(database.serverSettings());
+    else
+        database.openForReading(paths.pretestDatabase);
+}
+
+StoreCopyResult Session::copyStore(bool fromServer, bool append, const std::function<void(int, int)>& progress)
+{
+    ServerSettings server = database.serverSettings();
+    if (server.database.empty() && server.service.empty())
+        throw Error("No database server is named in section [Server] of " + paths.settingsFile +
+                        ": fill in Host, Database and User (or Service) first.",
+                    paths.settingsFile);
+    if (!fromServer && !fileExists(paths.pretestDatabase))
+        throw Error("There is no pretest database file " + paths.pretestDatabase + " to copy from.",
+                    paths.pretestDatabase);
+    if (fromServer && !fileExists(paths.pretestDatabase)) {
+        if (!fileExists(paths.pretestTemplate))
+            throw Error("The empty template " + paths.pretestTemplate + " is missing, so no file can be made to copy "
+                        "into.",
+                        paths.pretestTemplate);
+        std::error_code ec;
+        fs::create_directories(paths.networkFolder, ec);
+        fs::copy_file(paths.pretestTemplate, paths.pretestDatabase, ec);
+        if (ec)
+            throw Error("Cannot copy " + paths.pretestTemplate + " to " + paths.pretestDatabase + ": " +
+                            ec.message() + ".",
+                        paths.pretestDatabase);
+    }
+    SqliteClientStore file(paths.pretestDatabase, fromServer);
+    ServerClientStore onServer(server, ServerClientStore::Use::Reading, database.passwordPrompt(),
+                               database.passwordOfThisRun());
+    AuditEntry stamp;
+    stamp.desk = server.desk;
+    stamp.osUser = operatingSystemUser();
+    return fromServer ? copyClientTable(onServer, file, append, stamp, progress)
+                      : copyClientTable(file, onServer, append, stamp, progress);
+}
+
+void Session::setUpServer(const std::string& deskRole)
+{
+    ServerClientStore::setUp(database.serverSettings(), deskRole, database.passwordPrompt(),
+                             database.passwordOfThisRun());
 }
 
 void Session::close()

@@ -10,6 +10,7 @@
 #include "core/records/RecordStore.h"
 #include "core/reports/ReportOptions.h"
 #include "core/scoring/ScoringTables.h"
+#include "core/store/StoreCopy.h"
 
 namespace olp {
 
@@ -42,8 +43,11 @@ public:
     Session& operator=(const Session&) = delete;
 
     // Sets SystemDB (writing the settings file only when the value changes, so that a
-    // read-only program folder can be used) and derives the folders from the settings.
+    // read-only program folder can be used), derives the folders from the settings and
+    // reads which store holds the pretest database.
     void deriveFolders();
+    // True when the settings put ClientTable on a database server.
+    bool usesServer() const;
     // Copies the empty template when the pretest database is missing, or is there with no
     // tables at all (what an interrupted copy left); true when it did. A template without
     // ClientTable is made again first. Each thing found and done is added to `notes`.
@@ -56,6 +60,13 @@ public:
     // Opens it for reading beside a running program (olppp-cli's reading commands).
     void openPretestDatabaseForReading();
     void close();
+
+    // Copies ClientTable between this computer's file and the server that the settings
+    // name, whichever the settings now use (see copyClientTable). A missing file is
+    // made from the empty template first.
+    StoreCopyResult copyStore(bool fromServer, bool append, const std::function<void(int, int)>& progress = {});
+    // Creates the program's tables on the server that the settings name.
+    void setUpServer(const std::string& deskRole);
 
     // Folders named in the settings file that do not exist, each as a message that
     // says what to do. Start-up shows them; nothing creates these folders.

@@ -1,12 +1,12 @@
 #include "core/records/PretestDatabase.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
-#include <sqlite3.h>
-
 #include <filesystem>
 
 #include "core/Error.h"
 #include "core/records/DatabaseLock.h"
+#include "core/store/ServerClientStore.h"
+#include "core/store/SqliteClientStore.h"
 #include "core/util/DatabaseFile.h"
 #include "core/util/FileIO.h"
 #include "core/util/Text.h"
@@ -23,73 +23,87 @@ std::string engineErrorText(int number, const std::string& description)
 
 namespace {
 
-constexpr const char* kCreateTable =
-    "CREATE TABLE ClientTable (Name TEXT, SSN TEXT, Age TEXT, Gender TEXT, Race TEXT, Education TEXT, "
-    "Marital TEXT, TestDate TEXT, TAdmin TEXT, FirstConviction TEXT, TotalArrests TEXT, DomesticArrests TEXT, "
-    "AlcoholArrests TEXT, DrugArrests TEXT, AssaultArrests TEXT, Responses TEXT, Edit TEXT, \"Delete\" TEXT)";
+constexpr const char* kServerPrefix = "server ";
+// Beside the record files of a desk whose pretests live on a server.
+constexpr const char* kDeskLockName = "OLPPP-desk";
 
 // Values are stored as UTF-8, padded to the field's width in characters.
-std::string toColumnText(const std::string& fieldBytes)
+std::string fromColumnText(const std::string& text)
 {
-    return cp1252ToUtf8(fieldBytes);
-}
-
-std::string fromColumnText(const SQLite::Column& column)
-{
-    if (column.isNull())
-        return {};
     std::string bytes;
-    if (!utf8ToCp1252(column.getString(), bytes))
-        bytes = column.getString();
+    if (!utf8ToCp1252(text, bytes))
+        bytes = text;
     return bytes;
 }
 
-PretestRow readRow(SQLite::Statement& query)
+std::string shownValue(const std::string& bytes)
 {
-    PretestRow row;
-    row.rowId = query.getColumn(0).getInt64();
-    const RecordColumn* columns = recordColumns();
-    for (int c = 0; c < kRecordColumnCount; ++c)
-        columns[c].set(row.record, fromColumnText(query.getColumn(c + 1)));
-    row.edit = fromColumnText(query.getColumn(kRecordColumnCount + 1));
-    row.deleted = fromColumnText(query.getColumn(kRecordColumnCount + 2));
-    return row;
+    return "\"" + printableText(trimmed(cp1252ToUtf8(bytes))) + "\"";
 }
 
-constexpr const char* kSelectAll =
-    "SELECT rowid, Name, SSN, Age, Gender, Race, Education, Marital, TestDate, TAdmin, FirstConviction, "
-    "TotalArrests, DomesticArrests, AlcoholArrests, DrugArrests, AssaultArrests, Responses, Edit, \"Delete\" "
-    "FROM ClientTable ORDER BY rowid";
-
-[[noreturn]] void rethrow(const SQLite::Exception& e, const std::string& path)
+// "Age: "34" -> "35"; Responses: 3 items changed (12, 40, 99)".
+std::string describeChanges(const ClientRecord& before, const ClientRecord& after)
 {
-    const int code = e.getErrorCode();
-    if (code == SQLITE_BUSY || code == SQLITE_LOCKED || code == SQLITE_PERM || code == SQLITE_READONLY ||
-        code == SQLITE_CANTOPEN)
-        throw Error(engineErrorText(kErrDatabaseLocked, oneLine(e.what())), path, kErrDatabaseLocked);
-    throw Error(engineErrorText(code, oneLine(e.what())), path, code);
+    std::string text;
+    const RecordColumn* columns = recordColumns();
+    for (int c = 0; c < kRecordColumnCount; ++c) {
+        const std::string old = columns[c].get(before);
+        const std::string now = columns[c].get(after);
+        if (old == now)
+            continue;
+        if (!text.empty())
+            text += "; ";
+        if (std::string_view(columns[c].name) == "Responses") {
+            std::string items;
+            int count = 0;
+            for (std::size_t i = 0; i < std::max(old.size(), now.size()); ++i) {
+                const char a = i < old.size() ? old[i] : ' ';
+                const char b = i < now.size() ? now[i] : ' ';
+                if (a == b)
+                    continue;
+                items += (count++ ? ", " : "") + std::to_string(i + 1);
+            }
+            text += "Responses: " + std::to_string(count) + (count == 1 ? " item" : " items") + " changed (" + items +
+                    ")";
+        } else {
+            text += std::string(columns[c].name) + ": " + shownValue(old) + " -> " + shownValue(now);
+        }
+    }
+    return text;
 }
 
 } // namespace
+
+ColumnValues columnValuesOf(const ClientRecord& record, const std::string& edit, const std::string& deleted)
+{
+    ColumnValues values;
+    values.reserve(kClientTableColumnCount);
+    const RecordColumn* columns = recordColumns();
+    for (int c = 0; c < kRecordColumnCount; ++c)
+        values.push_back(cp1252ToUtf8(columns[c].get(record)));
+    values.push_back(cp1252ToUtf8(fitWidth(edit, 1)));
+    values.push_back(cp1252ToUtf8(fitWidth(deleted, 1)));
+    return values;
+}
+
+PretestRow pretestRowOf(long long key, const ColumnValues& values)
+{
+    PretestRow row;
+    row.rowId = key;
+    const RecordColumn* columns = recordColumns();
+    for (int c = 0; c < kRecordColumnCount; ++c)
+        columns[c].set(row.record, fromColumnText(values.at(static_cast<std::size_t>(c))));
+    row.edit = fromColumnText(values.at(kRecordColumnCount));
+    row.deleted = fromColumnText(values.at(kRecordColumnCount + 1));
+    return row;
+}
 
 PretestDatabase::PretestDatabase() = default;
 PretestDatabase::~PretestDatabase() = default;
 
 void PretestDatabase::createTemplate(const std::string& path)
 {
-    // Made beside and renamed, so that no one ever copies a template without its table.
-    const std::string temporary = createTemporaryBeside(path);
-    try {
-        {
-            SQLite::Database db(temporary, SQLite::OPEN_READWRITE);
-            db.exec(kCreateTable);
-        }
-    } catch (const SQLite::Exception& e) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        rethrow(e, path);
-    }
-    renameIntoPlace(temporary, path);
+    SqliteClientStore::createTemplate(path);
 }
 
 PretestDatabase::Contents PretestDatabase::contentsOf(const std::string& path)
@@ -110,43 +124,35 @@ PretestDatabase::Contents PretestDatabase::contentsOf(const std::string& path)
     }
 }
 
+std::unique_ptr<DatabaseLock> PretestDatabase::takeLock(const std::string& target, const std::string& shownName)
+{
+    auto lock = std::make_unique<DatabaseLock>(target);
+    try {
+        // A command reading the folder holds a shared lock for a moment; wait that out.
+        if (!lock->acquireExclusive(1500)) {
+            const auto holder = DatabaseLock::exclusiveHolder(target).value_or("another program");
+            throw Error(engineErrorText(kErrDatabaseLocked, "The database engine cannot open the file '" + shownName +
+                                                                "'. It is already in use by " + printableText(holder) +
+                                                                "."),
+                        shownName, kErrDatabaseLocked);
+        }
+    } catch (const Error& e) {
+        if (e.number() == kErrDatabaseLocked)
+            throw;
+        throw Error(engineErrorText(kErrDatabaseLocked, e.text()), shownName, kErrDatabaseLocked);
+    }
+    return lock;
+}
+
 void PretestDatabase::open(const std::string& path)
 {
     close();
     if (!fileExists(path))
         throw Error(engineErrorText(3044, "'" + path + "' is not a valid path."), path, 3044);
-    auto lock = std::make_unique<DatabaseLock>(path);
-    try {
-        // A command reading the folder holds a shared lock for a moment; wait that out.
-        if (!lock->acquireExclusive(1500)) {
-            const auto holder = DatabaseLock::exclusiveHolder(path).value_or("another program");
-            throw Error(engineErrorText(kErrDatabaseLocked, "The database engine cannot open the file '" + path +
-                                                                "'. It is already in use by " + printableText(holder) +
-                                                                "."),
-                        path, kErrDatabaseLocked);
-        }
-    } catch (const Error& e) {
-        if (e.number() == kErrDatabaseLocked)
-            throw;
-        throw Error(engineErrorText(kErrDatabaseLocked, e.text()), path, kErrDatabaseLocked);
-    }
-    try {
-        auto db = std::make_unique<SQLite::Database>(path, SQLite::OPEN_READWRITE);
-        // Readers hold the file for moments only; a save waits for them.
-        db->exec("PRAGMA busy_timeout = 5000");
-        db->exec("PRAGMA synchronous = FULL");
-        // A rollback journal, never WAL: WAL needs shared memory that a network folder
-        // does not give, and readers on other stations would see a damaged database.
-        db->exec("PRAGMA journal_mode = DELETE");
-        if (!db->tableExists("ClientTable"))
-            throw Error(engineErrorText(3078, "The database engine cannot find the table 'ClientTable'."), path, 3078);
-        m_db = std::move(db);
-        m_path = path;
-        m_lock = std::move(lock);
-        m_readOnly = false;
-    } catch (const SQLite::Exception& e) {
-        rethrow(e, path);
-    }
+    auto lock = takeLock(path, path);
+    m_store = std::make_unique<SqliteClientStore>(path, false);
+    m_path = path;
+    m_lock = std::move(lock);
     m_rowCount = countRows();
 }
 
@@ -158,27 +164,43 @@ void PretestDatabase::openForReading(const std::string& path)
                         " does not exist yet: no pretest has been saved with this program folder. Check NetPath "
                         "in the settings file.",
                     path);
-    m_readOnly = true;
+    m_store = std::make_unique<SqliteClientStore>(path, true);
     m_path = path;
-    try {
-        // Read and write where the file allows it, so that the engine can undo a
-        // transaction that a crash interrupted; this connection itself only reads.
-        auto db = std::make_unique<SQLite::Database>(path, SQLite::OPEN_READWRITE);
-        db->exec("PRAGMA busy_timeout = 3000");
-        if (!db->tableExists("ClientTable"))
-            throw Error(engineErrorText(3078, "The database engine cannot find the table 'ClientTable'."), path, 3078);
-        m_db = std::move(db);
-    } catch (const SQLite::Exception& e) {
-        m_db.reset();
-        raise(e);
-    }
     m_rowCount = countRows();
+}
+
+void PretestDatabase::openServer(const ServerSettings& settings, const std::string& recordFolder)
+{
+    close();
+    m_serverSettings = settings;
+    const std::string target = joinPath(recordFolder, kDeskLockName);
+    auto lock = takeLock(target, recordFolder);
+    m_store = std::make_unique<ServerClientStore>(settings, ServerClientStore::Use::Program, m_prompt, &m_password);
+    m_path = m_store->identity();
+    m_lock = std::move(lock);
+    m_rowCount = countRows();
+}
+
+void PretestDatabase::openServerForReading(const ServerSettings& settings)
+{
+    close();
+    m_serverSettings = settings;
+    m_store = std::make_unique<ServerClientStore>(settings, ServerClientStore::Use::Reading, m_prompt, &m_password);
+    m_path = m_store->identity();
+    m_rowCount = countRows();
+}
+
+std::string PretestDatabase::description() const
+{
+    return m_store ? m_store->description() : std::string("no pretest database");
 }
 
 bool PretestDatabase::holdsLockOn(const std::string& path) const
 {
-    if (!m_lock || !m_lock->held() || !m_db)
+    if (!m_lock || !m_lock->held() || !m_store)
         return false;
+    if (namesServer(path) || m_store->isServer())
+        return path == m_path;
     std::error_code ec1;
     std::error_code ec2;
     const auto mine = std::filesystem::weakly_canonical(m_path, ec1);
@@ -186,191 +208,155 @@ bool PretestDatabase::holdsLockOn(const std::string& path) const
     return !ec1 && !ec2 ? mine == theirs : m_path == path;
 }
 
-std::uint32_t PretestDatabase::saveMark()
+bool PretestDatabase::namesServer(const std::string& storeName)
 {
-    try {
-        SQLite::Statement query(db(), "PRAGMA user_version");
-        query.executeStep();
-        return static_cast<std::uint32_t>(query.getColumn(0).getInt64());
-    } catch (const SQLite::Exception& e) {
-        raise(e);
-    }
+    return storeName.rfind(kServerPrefix, 0) == 0;
 }
 
-std::uint32_t PretestDatabase::readSaveMark(const std::string& path)
+std::string PretestDatabase::lockTargetFor(const std::string& storeName, const std::string& recordFilePath)
 {
-    if (!fileExists(path))
-        throw Error("The pretest database " + path + " is missing.", path);
-    try {
-        SQLite::Database db(path, SQLite::OPEN_READWRITE);
-        db.exec("PRAGMA busy_timeout = 5000");
-        SQLite::Statement query(db, "PRAGMA user_version");
-        query.executeStep();
-        return static_cast<std::uint32_t>(query.getColumn(0).getInt64());
-    } catch (const SQLite::Exception& e) {
-        rethrow(e, path);
-    }
+    return namesServer(storeName) ? joinPath(parentFolder(recordFilePath), kDeskLockName) : storeName;
+}
+
+std::uint32_t PretestDatabase::saveMark()
+{
+    return store().saveMark();
+}
+
+std::uint32_t PretestDatabase::readSaveMark(const std::string& storeName)
+{
+    if (!namesServer(storeName))
+        return SqliteClientStore::readSaveMark(storeName);
+    if (m_store && m_store->isServer() && m_path == storeName)
+        return m_store->saveMark();
+    ServerSettings settings = m_serverSettings;
+    if (!settings.useServer)
+        throw Error("The interrupted save was made on " + storeName.substr(std::string(kServerPrefix).size()) +
+                        ", but the settings now name this computer's file. Set the server back in the settings "
+                        "so that the save can be settled.",
+                    storeName);
+    ServerClientStore settle(settings, ServerClientStore::Use::Program, m_prompt, &m_password);
+    if (settle.identity() != storeName)
+        throw Error("The interrupted save was made on " + storeName.substr(std::string(kServerPrefix).size()) +
+                        ", but the settings now name " + settle.identity().substr(std::string(kServerPrefix).size()) +
+                        ". Set the server and desk back in the settings so that the save can be settled.",
+                    storeName);
+    return settle.saveMark();
 }
 
 void PretestDatabase::close()
 {
-    m_db.reset();
+    m_store.reset();
     m_lock.reset();
+    m_path.clear();
     m_rowCount = 0;
-    m_readOnly = false;
 }
 
-void PretestDatabase::raise(const std::exception& e) const
+ClientStore& PretestDatabase::store()
 {
-    const auto* sqlite = dynamic_cast<const SQLite::Exception*>(&e);
-    if (!sqlite)
-        throw Error(printableText(e.what()), m_path);
-    const int code = sqlite->getErrorCode();
-    if (m_readOnly && (code == SQLITE_BUSY || code == SQLITE_LOCKED)) {
-        if (const auto holder = DatabaseLock::exclusiveHolder(m_path))
-            throw Error("The pretest database " + m_path + " is held by the running program (" +
-                            printableText(*holder) + "), which kept it busy too long to be read now: " +
-                            oneLine(sqlite->what()) + ". Try again in a moment, or close the program first.",
-                        m_path);
-    }
-    if (!m_readOnly && (code == SQLITE_BUSY || code == SQLITE_LOCKED)) {
-        // Our own lock keeps every copy of the program out: the holder opened the file itself.
-        const std::string holder = DatabaseLock::engineLockHolder(m_path).value_or("another program");
-        throw Error(engineErrorText(kErrDatabaseLocked, "The pretest database " + m_path + " is held by " +
-                                                            printableText(holder) + " (" + oneLine(sqlite->what()) +
-                                                            "). Close that program, then try again."),
-                    m_path, kErrDatabaseLocked);
-    }
-    rethrow(*sqlite, m_path);
-}
-
-SQLite::Database& PretestDatabase::db()
-{
-    if (!m_db)
+    if (!m_store)
         throw Error("The pretest database is not open. Restart the program; if this message returns, check NetPath "
-                    "in the settings file.");
-    return *m_db;
+                    "and the server settings in the settings file.");
+    return *m_store;
 }
 
 int PretestDatabase::countRows()
 {
-    try {
-        SQLite::Statement query(db(), "SELECT rowid FROM ClientTable ORDER BY rowid");
-        int count = 0;
-        while (query.executeStep())
-            ++count;
-        return count;
-    } catch (const SQLite::Exception& e) {
-        raise(e);
-    }
+    return store().countRows();
 }
 
 void PretestDatabase::addRow(const ClientRecord& record, const std::string& edit, const std::string& deleted)
 {
-    try {
-        SQLite::Statement insert(db(), "INSERT INTO ClientTable (Name, SSN, Age, Gender, Race, Education, Marital, "
-                                       "TestDate, TAdmin, FirstConviction, TotalArrests, DomesticArrests, "
-                                       "AlcoholArrests, DrugArrests, AssaultArrests, Responses, Edit, \"Delete\") "
-                                       "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
-        const RecordColumn* columns = recordColumns();
-        for (int c = 0; c < kRecordColumnCount; ++c)
-            insert.bind(c + 1, toColumnText(columns[c].get(record)));
-        insert.bind(kRecordColumnCount + 1, toColumnText(fitWidth(edit, 1)));
-        insert.bind(kRecordColumnCount + 2, toColumnText(fitWidth(deleted, 1)));
-        insert.exec();
-        ++m_rowCount;
-    } catch (const SQLite::Exception& e) {
-        raise(e);
-    }
+    store().insertRow(columnValuesOf(record, edit, deleted));
+    ++m_rowCount;
 }
 
-bool PretestDatabase::updateFirstBySSN(const ClientRecord& record)
+bool PretestDatabase::updateFirstBySSN(const ClientRecord& record, std::string* changes)
 {
     const auto row = findFirstBySSN(record.SSN.trimmed());
     if (!row)
         return false;
-    try {
-        std::string sql = "UPDATE ClientTable SET ";
-        const RecordColumn* columns = recordColumns();
-        bool first = true;
-        for (int c = 0; c < kRecordColumnCount; ++c) {
-            if (std::string_view(columns[c].name) == "SSN")
-                continue;
-            sql += (first ? "" : ", ") + std::string(columns[c].name) + " = ?";
-            first = false;
-        }
-        sql += " WHERE rowid = ?";
-        SQLite::Statement update(db(), sql);
-        int index = 1;
-        for (int c = 0; c < kRecordColumnCount; ++c) {
-            if (std::string_view(columns[c].name) == "SSN")
-                continue;
-            update.bind(index++, toColumnText(columns[c].get(record)));
-        }
-        update.bind(index, static_cast<int64_t>(row->rowId));
-        update.exec();
-    } catch (const SQLite::Exception& e) {
-        raise(e);
-    }
+    const ColumnValues values = columnValuesOf(record, " ", " ");
+    std::vector<std::pair<int, std::string>> columns;
+    const RecordColumn* recordCols = recordColumns();
+    for (int c = 0; c < kRecordColumnCount; ++c)
+        if (std::string_view(recordCols[c].name) != "SSN")
+            columns.emplace_back(c, values[static_cast<std::size_t>(c)]);
+    store().updateRow(row->rowId, columns);
+    if (changes)
+        *changes = describeChanges(row->record, record);
     return true;
 }
 
 std::vector<PretestRow> PretestDatabase::rows()
 {
     std::vector<PretestRow> result;
-    try {
-        SQLite::Statement query(db(), kSelectAll);
-        while (query.executeStep())
-            result.push_back(readRow(query));
-    } catch (const SQLite::Exception& e) {
-        raise(e);
-    }
+    store().walk([&result](long long key, const ColumnValues& values) { result.push_back(pretestRowOf(key, values)); });
     return result;
 }
 
 std::optional<PretestRow> PretestDatabase::findFirstBySSN(const std::string& id)
 {
-    const std::string wanted = trimmed(id);
-    try {
-        // A walk from the first row that stops at the first match.
-        SQLite::Statement query(db(), kSelectAll);
-        while (query.executeStep()) {
-            if (trimmed(query.getColumn(2).getString()) == trimmed(cp1252ToUtf8(wanted)))
-                return readRow(query);
-        }
-    } catch (const SQLite::Exception& e) {
-        raise(e);
-    }
-    return std::nullopt;
+    const auto found = store().firstBySSN(cp1252ToUtf8(trimmed(id)));
+    if (!found)
+        return std::nullopt;
+    return pretestRowOf(found->first, found->second);
 }
 
 void PretestDatabase::deleteRow(long long rowId)
 {
-    try {
-        SQLite::Statement del(db(), "DELETE FROM ClientTable WHERE rowid = ?");
-        del.bind(1, static_cast<int64_t>(rowId));
-        if (del.exec() > 0 && m_rowCount > 0)
-            --m_rowCount;
-    } catch (const SQLite::Exception& e) {
-        raise(e);
-    }
+    if (store().deleteRow(rowId) && m_rowCount > 0)
+        --m_rowCount;
+}
+
+void PretestDatabase::deleteClient(long long rowId, const std::string& clientId)
+{
+    Transaction transaction(*this);
+    if (!store().deleteRow(rowId))
+        throw Error("The client " + printableText(cp1252ToUtf8(trimmed(clientId))) +
+                        " is no longer in the pretest database; another desk may have deleted it.");
+    appendAudit("maintenance delete", 0, clientId, {});
+    transaction.commit();
+    if (m_rowCount > 0)
+        --m_rowCount;
+}
+
+std::string PretestDatabase::desk() const
+{
+    if (m_store && m_store->isServer())
+        return m_serverSettings.desk;
+    return m_serverSettings.desk.empty() ? defaultDeskName(parentFolder(m_path)) : m_serverSettings.desk;
+}
+
+void PretestDatabase::appendAudit(const std::string& operation, int recordNumber, const std::string& clientId,
+                                  const std::string& details)
+{
+    AuditEntry entry;
+    entry.desk = desk();
+    entry.osUser = operatingSystemUser();
+    entry.operation = operation;
+    entry.recordNumber = recordNumber;
+    entry.clientId = cp1252ToUtf8(trimmed(clientId));
+    entry.details = details;
+    store().appendAudit(entry);
+}
+
+std::vector<AuditEntry> PretestDatabase::audit(const AuditFilter& filter)
+{
+    return store().audit(filter);
 }
 
 PretestDatabase::Transaction::Transaction(PretestDatabase& database) : m_database(database)
 {
-    try {
-        m_database.db().exec("BEGIN IMMEDIATE");
-    } catch (const SQLite::Exception& e) {
-        m_database.raise(e);
-    }
+    m_database.store().begin();
 }
 
 PretestDatabase::Transaction::~Transaction()
 {
-    if (m_done || !m_database.m_db)
+    if (m_done || !m_database.m_store)
         return;
     try {
-        m_database.m_db->exec("ROLLBACK");
+        m_database.m_store->rollback();
         m_database.m_rowCount = m_database.countRows();
     } catch (...) {
         // Nothing more can be done here; the next open counts the rows again.
@@ -379,25 +365,16 @@ PretestDatabase::Transaction::~Transaction()
 
 void PretestDatabase::Transaction::setSaveMark(std::uint32_t mark)
 {
-    // The engine stores it as a signed 32-bit number and silently turns a larger one to 0.
+    // The file stores it as a signed 32-bit number and silently turns a larger one to 0.
     if (mark == 0 || mark > 0x7FFFFFFFU)
         throw Error("A save mark must lie between 1 and 2147483647.");
-    try {
-        // A pragma takes no bound value; the number is ours, never outside text.
-        m_database.db().exec("PRAGMA user_version = " + std::to_string(mark));
-    } catch (const SQLite::Exception& e) {
-        m_database.raise(e);
-    }
+    m_database.store().setSaveMark(mark);
 }
 
 void PretestDatabase::Transaction::commit()
 {
-    try {
-        m_database.db().exec("COMMIT");
-        m_done = true;
-    } catch (const SQLite::Exception& e) {
-        m_database.raise(e);
-    }
+    m_database.store().commit();
+    m_done = true;
 }
 
 } // namespace olp

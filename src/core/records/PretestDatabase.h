@@ -7,10 +7,8 @@
 #include <vector>
 
 #include "core/records/ClientRecord.h"
-
-namespace SQLite {
-class Database;
-}
+#include "core/store/ClientStore.h"
+#include "core/store/ServerSettings.h"
 
 namespace olp {
 
@@ -33,11 +31,12 @@ struct PretestRow
     std::string deleted;
 };
 
-// The pretest database: one SQLite file holding ClientTable. The running program opens
-// it for the whole run behind its own lock (DatabaseLock), which keeps every other
-// copy and station out; the file itself keeps SQLite's ordinary locking with a rollback
-// journal (no WAL, which is unsafe on a network folder), so a reader such as olppp-cli
-// can read it meanwhile. Rows are walked in the order they were added (rowid order).
+// The pretest database: ClientTable and its audit trail, in this computer's SQLite file
+// or on a database server (see ClientStore); callers need not know which. The running
+// program opens it for the whole run behind its own lock (DatabaseLock): on the file
+// itself, or, with a server that several desks share, on the desk's record folder, so
+// that a second copy on the same records is refused either way. Rows are walked in the
+// order they were added.
 class PretestDatabase
 {
 public:
@@ -58,24 +57,45 @@ public:
     };
     static Contents contentsOf(const std::string& path);
 
-    // Opens for the program's own use and counts the rows. A database that another copy
-    // or station holds throws Error number 3051; other failures throw with the engine's
-    // number.
+    // Opens the file for the program's own use and counts the rows. A database that
+    // another copy or station holds throws Error number 3051; other failures throw
+    // with the engine's number.
     void open(const std::string& path);
-    // Opens for reading only, beside a running program if there is one; takes no lock of
-    // the program's. A database the program keeps busy is reported as held by it.
+    // Opens the file for reading only, beside a running program if there is one; takes
+    // no lock of the program's. A database the program keeps busy is reported as held.
     void openForReading(const std::string& path);
+    // The same two on the server `settings` name. `recordFolder` is the folder of the
+    // desk's record files, which the running program locks.
+    void openServer(const ServerSettings& settings, const std::string& recordFolder);
+    void openServerForReading(const ServerSettings& settings);
     void close();
-    bool isOpen() const { return m_db != nullptr; }
+    bool isOpen() const { return m_store != nullptr; }
+    bool isServer() const { return m_store && m_store->isServer(); }
+    // What names the open store in an intent file: the file's path, or the server and desk.
     const std::string& path() const { return m_path; }
-    // True when this object holds the program's lock on the database at `path`.
+    // "the file ..." or "the database server ...", for the status line and messages.
+    std::string description() const;
+    // True when this object holds the program's lock on the store named `path`.
     bool holdsLockOn(const std::string& path) const;
+
+    // Server settings and the password question used by the next openServer and by
+    // settling an interrupted save before the store is open.
+    void setServerSettings(const ServerSettings& settings) { m_serverSettings = settings; }
+    const ServerSettings& serverSettings() const { return m_serverSettings; }
+    void setPasswordPrompt(PasswordPrompt prompt) { m_prompt = std::move(prompt); }
+    const PasswordPrompt& passwordPrompt() const { return m_prompt; }
+    // The password typed this run, kept for the rest of it (in memory only).
+    std::string* passwordOfThisRun() { return &m_password; }
 
     // The mark of the last save that took effect (see SaveIntent); 0 when none.
     std::uint32_t saveMark();
-    // The same, read through a connection of its own from the file at `path`, after the
-    // engine has undone any transaction that a crash interrupted there.
-    static std::uint32_t readSaveMark(const std::string& path);
+    // The mark of the store that an intent file names, read after that store has
+    // settled anything a crash interrupted: a file through a connection of its own,
+    // the server after the killed run's session has ended.
+    std::uint32_t readSaveMark(const std::string& storeName);
+    // The file whose lock guards the store an intent file names.
+    static std::string lockTargetFor(const std::string& storeName, const std::string& recordFilePath);
+    static bool namesServer(const std::string& storeName);
 
     // The database row count: counted by open(), raised by addRow().
     int rowCount() const { return m_rowCount; }
@@ -83,11 +103,21 @@ public:
 
     void addRow(const ClientRecord& record, const std::string& edit = " ", const std::string& deleted = " ");
     // Sets the fifteen columns other than SSN on the first row whose trimmed SSN
-    // equals the record's; returns false when no row matches.
-    bool updateFirstBySSN(const ClientRecord& record);
+    // equals the record's; returns false when no row matches. `changes`, when given,
+    // receives what changed, old -> new (for answers, how many and which items).
+    bool updateFirstBySSN(const ClientRecord& record, std::string* changes = nullptr);
     std::vector<PretestRow> rows();
     std::optional<PretestRow> findFirstBySSN(const std::string& id);
     void deleteRow(long long rowId);
+    // Deletes one row as the supervisor's maintenance does, and records it in the trail.
+    void deleteClient(long long rowId, const std::string& clientId);
+
+    // The audit trail: a row for each change to client data; rows are only ever added.
+    void appendAudit(const std::string& operation, int recordNumber, const std::string& clientId,
+                     const std::string& details);
+    std::vector<AuditEntry> audit(const AuditFilter& filter = {});
+    // This desk's name in save marks and the trail.
+    std::string desk() const;
 
     // Groups changes so that they land together or not at all; a transaction that is
     // not committed is rolled back (and the row count recounted) when it ends.
@@ -107,15 +137,23 @@ public:
         bool m_done = false;
     };
 
+    // The store itself, for copying between stores.
+    ClientStore& store();
+
 private:
-    SQLite::Database& db();
-    [[noreturn]] void raise(const std::exception& e) const;
+    std::unique_ptr<DatabaseLock> takeLock(const std::string& target, const std::string& shownName);
 
     std::unique_ptr<DatabaseLock> m_lock;
-    std::unique_ptr<SQLite::Database> m_db;
-    bool m_readOnly = false;
+    std::unique_ptr<ClientStore> m_store;
     std::string m_path;
     int m_rowCount = 0;
+    ServerSettings m_serverSettings;
+    PasswordPrompt m_prompt;
+    std::string m_password; // asked once per run, never written anywhere
 };
+
+// Converts between record fields (Windows-1252) and column texts (UTF-8).
+ColumnValues columnValuesOf(const ClientRecord& record, const std::string& edit, const std::string& deleted);
+PretestRow pretestRowOf(long long key, const ColumnValues& values);
 
 } // namespace olp

@@ -53,13 +53,15 @@ bool RecordStore::finishInterruptedSave()
     const SaveIntent intent = journal.read();
     // Only one process settles: the program that holds the database, or, when none
     // runs, whoever gets the shared hold for the moment it takes.
-    DatabaseLock shared(intent.databasePath);
+    DatabaseLock shared(PretestDatabase::lockTargetFor(intent.databasePath, m_file.path()));
     const bool ours = m_database && m_database->holdsLockOn(intent.databasePath);
     if (!ours && !shared.acquireShared())
         return false;
     bool tookEffect = false;
     try {
-        tookEffect = PretestDatabase::readSaveMark(intent.databasePath) == intent.token;
+        PretestDatabase reader;
+        PretestDatabase& database = m_database ? *m_database : reader;
+        tookEffect = database.readSaveMark(intent.databasePath) == intent.token;
     } catch (const Error& e) {
         throw Error("A save of record " + std::to_string(intent.recordNumber) + " in " + m_file.path() +
                         " was interrupted, and the pretest database that tells whether it took effect cannot be "
@@ -131,10 +133,14 @@ void RecordStore::SaveClientRecord(int n)
     }
     try {
         PretestDatabase::Transaction transaction(*m_database);
-        if (!EditMode)
+        if (!EditMode) {
             m_database->addRow(record);
-        else
-            m_database->updateFirstBySSN(record);
+            m_database->appendAudit("add pretest", n, record.SSN.str(), {});
+        } else {
+            std::string changes;
+            if (m_database->updateFirstBySSN(record, &changes) && !changes.empty())
+                m_database->appendAudit("edit pretest", n, record.SSN.str(), changes);
+        }
         transaction.setSaveMark(intent.token);
         transaction.commit();
     } catch (const Error& e) {

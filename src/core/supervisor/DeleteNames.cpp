@@ -1,6 +1,7 @@
 #include "core/supervisor/DeleteNames.h"
 
 #include "core/Error.h"
+#include "core/records/PretestDatabase.h"
 #include "core/records/RecordStore.h"
 
 namespace olp {
@@ -8,6 +9,7 @@ namespace olp {
 DeleteNamesResult DeleteNames(RecordStore& records)
 {
     DeleteNamesResult result;
+    std::string numbers;
     records.EditMode = false;
     for (int n = 1; n <= records.recordCount(); ++n) {
         ClientRecord& record = records.entry(n);
@@ -29,6 +31,20 @@ DeleteNamesResult DeleteNames(RecordStore& records)
                         e.where(), e.number());
         }
         ++result.deleted;
+        numbers += (numbers.empty() ? "" : ", ") + std::to_string(n);
+    }
+    // The trail tells that names went, and from which records; never the names.
+    PretestDatabase* database = records.database();
+    if (result.deleted > 0 && database && database->isOpen()) {
+        try {
+            database->appendAudit("delete names", 0, {},
+                                  std::to_string(result.deleted) + " names deleted in " + records.recordFilePath() +
+                                      " (records " + numbers + ")");
+        } catch (const Error& e) {
+            throw Error("The names were deleted (" + std::to_string(result.deleted) +
+                            "), but the audit trail could not record it: " + e.text(),
+                        e.where(), e.number());
+        }
     }
     return result;
 }

@@ -174,7 +174,7 @@ void frmMaintain::deleteClient()
     // The row the user chose goes, even where two rows should share an ID.
     const PretestListEntry entry = m_entries[static_cast<std::size_t>(m_chosen)];
     try {
-        m_services.session.database.deleteRow(entry.rowId);
+        m_services.session.database.deleteClient(entry.rowId, entry.ssn);
     } catch (const Error& e) {
         m_services.messages.show(this, windowTitle(),
                                  QStringLiteral("The client %1 could not be deleted from the pretest database; "
