@@ -101,10 +101,9 @@ bool waitForReady(int fd, int timeoutMs)
 // been completed, ignored) when the database is next read, and reused by its next write.
 std::vector<std::string> leftovers(const std::string& home)
 {
-    static const std::set<std::string> kept = {"olppp.ini",      "OLPPPCln.db",        "OLPPPCln.db.lock",
-                                               "OrgOLPPPCln.db", "OLPPRE.DAT",         "completed.log",
-                                               "saveloop.err",   "OLPPPCln.db-journal",
-                                               "OLPPP-desk.lock"};
+    static const std::set<std::string> kept = {"olppp.ini",      "OLPPPCln.db",         "OLPPPCln.db.lock",
+                                               "OrgOLPPPCln.db", "OLPPRE.DAT",          "completed.log",
+                                               "saveloop.err",   "OLPPPCln.db-journal", "OLPPP-desk.lock"};
     std::vector<std::string> found;
     for (const auto& entry : std::filesystem::directory_iterator(home))
         if (!kept.count(entry.path().filename().string()))

@@ -202,7 +202,9 @@ TEST_P(BothStores, AuditTrailTakesRowsAndRefusesEveryChange)
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, BothStores, ::testing::Values(Kind::File, Kind::Server),
-                         [](const ::testing::TestParamInfo<Kind>& param) { return param.param == Kind::File ? "File" : "Server"; });
+                         [](const ::testing::TestParamInfo<Kind>& param) {
+                             return param.param == Kind::File ? "File" : "Server";
+                         });
 
 // ---- what only the server has -------------------------------------------------------
 
@@ -335,6 +337,5 @@ TEST(ServerLogin, WrongPasswordIsSaidPlainlyAndTheRightOneIsAskedOncePerRun)
     EXPECT_NE(ServerClientStore::testConnection(missing, "right one").find("does not exist"), std::string::npos);
     ServerSettings unreachable = settings;
     unreachable.host = dir.path(); // a folder with no server's socket
-    EXPECT_NE(ServerClientStore::testConnection(unreachable, "right one").find("cannot be reached"),
-              std::string::npos);
+    EXPECT_NE(ServerClientStore::testConnection(unreachable, "right one").find("cannot be reached"), std::string::npos);
 }

@@ -124,15 +124,16 @@ StoreCopyResult Session::copyStore(bool fromServer, bool append, const std::func
                     paths.pretestDatabase);
     if (fromServer && !fileExists(paths.pretestDatabase)) {
         if (!fileExists(paths.pretestTemplate))
-            throw Error("The empty template " + paths.pretestTemplate + " is missing, so no file can be made to copy "
-                        "into.",
+            throw Error("The empty template " + paths.pretestTemplate +
+                            " is missing, so no file can be made to copy "
+                            "into.",
                         paths.pretestTemplate);
         std::error_code ec;
         fs::create_directories(paths.networkFolder, ec);
         fs::copy_file(paths.pretestTemplate, paths.pretestDatabase, ec);
         if (ec)
-            throw Error("Cannot copy " + paths.pretestTemplate + " to " + paths.pretestDatabase + ": " +
-                            ec.message() + ".",
+            throw Error("Cannot copy " + paths.pretestTemplate + " to " + paths.pretestDatabase + ": " + ec.message() +
+                            ".",
                         paths.pretestDatabase);
     }
     SqliteClientStore file(paths.pretestDatabase, fromServer);

@@ -63,8 +63,8 @@ std::string describeChanges(const ClientRecord& before, const ClientRecord& afte
                     continue;
                 items += (count++ ? ", " : "") + std::to_string(i + 1);
             }
-            text += "Responses: " + std::to_string(count) + (count == 1 ? " item" : " items") + " changed (" + items +
-                    ")";
+            text +=
+                "Responses: " + std::to_string(count) + (count == 1 ? " item" : " items") + " changed (" + items + ")";
         } else {
             text += std::string(columns[c].name) + ": " + shownValue(old) + " -> " + shownValue(now);
         }
@@ -314,7 +314,7 @@ void PretestDatabase::deleteClient(long long rowId, const std::string& clientId)
     Transaction transaction(*this);
     if (!store().deleteRow(rowId))
         throw Error("The client " + printableText(cp1252ToUtf8(trimmed(clientId))) +
-                        " is no longer in the pretest database; another desk may have deleted it.");
+                    " is no longer in the pretest database; another desk may have deleted it.");
     appendAudit("maintenance delete", 0, clientId, {});
     transaction.commit();
     if (m_rowCount > 0)

@@ -197,9 +197,8 @@ void ServerClientStore::insertRow(const ColumnValues& values)
 
 std::optional<std::pair<long long, ColumnValues>> ServerClientStore::firstBySSN(const std::string& id)
 {
-    const ServerResult result =
-        connection().exec(selectColumns() + " WHERE btrim(\"SSN\") = $1 ORDER BY btrim(\"SSN\"), \"RowOrder\" LIMIT 1",
-                          {trimmed(id)});
+    const ServerResult result = connection().exec(
+        selectColumns() + " WHERE btrim(\"SSN\") = $1 ORDER BY btrim(\"SSN\"), \"RowOrder\" LIMIT 1", {trimmed(id)});
     if (result.rows() == 0)
         return std::nullopt;
     ColumnValues values(kClientTableColumnCount);
@@ -286,10 +285,10 @@ void ServerClientStore::rollback()
 
 void ServerClientStore::appendAudit(const AuditEntry& entry)
 {
-    connection().exec("INSERT INTO \"AuditTrail\" (\"Desk\", \"OsUser\", \"Operation\", \"RecordNumber\", "
-                      "\"ClientId\", \"Details\") VALUES ($1, $2, $3, $4, $5, $6)",
-                      {entry.desk, entry.osUser, entry.operation, std::to_string(entry.recordNumber), entry.clientId,
-                       entry.details});
+    connection().exec(
+        "INSERT INTO \"AuditTrail\" (\"Desk\", \"OsUser\", \"Operation\", \"RecordNumber\", "
+        "\"ClientId\", \"Details\") VALUES ($1, $2, $3, $4, $5, $6)",
+        {entry.desk, entry.osUser, entry.operation, std::to_string(entry.recordNumber), entry.clientId, entry.details});
 }
 
 std::vector<AuditEntry> ServerClientStore::audit(const AuditFilter& filter)
@@ -316,8 +315,8 @@ std::vector<AuditEntry> ServerClientStore::audit(const AuditFilter& filter)
     return entries;
 }
 
-void ServerClientStore::setUp(const ServerSettings& settings, const std::string& deskRole,
-                              const PasswordPrompt& prompt, std::string* password)
+void ServerClientStore::setUp(const ServerSettings& settings, const std::string& deskRole, const PasswordPrompt& prompt,
+                              std::string* password)
 {
     std::string own;
     auto connection = open(settings, prompt, password ? *password : own);

@@ -3,6 +3,7 @@
 #include <libpq-fe.h>
 #include <poll.h>
 
+#include <cerrno>
 #include <chrono>
 
 #include "core/Error.h"
@@ -43,8 +44,7 @@ std::string plainServerError(const std::string& message, const std::string& sqlS
                detail;
     if (sqlState == "57014" || contains(message, "timeout") || contains(message, "timed out"))
         return "The server " + settings.where() +
-               " did not answer in time. Check that it is running and that the network works, then try again." +
-               detail;
+               " did not answer in time. Check that it is running and that the network works, then try again." + detail;
     if (contains(message, "could not connect") || contains(message, "Connection refused") ||
         contains(message, "could not translate host name") || contains(message, "No such file or directory") ||
         contains(message, "server closed the connection") || contains(message, "no connection to the server") ||
@@ -159,15 +159,15 @@ std::string ServerConnection::quoteIdentifier(const std::string& name) const
 {
     char* quoted = PQescapeIdentifier(m_conn, name.data(), name.size());
     if (!quoted)
-        throw Error("The name \"" + printableText(name) + "\" cannot be used on the server: " +
-                        oneLine(PQerrorMessage(m_conn)),
+        throw Error("The name \"" + printableText(name) +
+                        "\" cannot be used on the server: " + oneLine(PQerrorMessage(m_conn)),
                     m_settings.where());
     std::string result(quoted);
     PQfreemem(quoted);
     return result;
 }
 
-void ServerConnection::fail(const std::string& sql, pg_result* result)
+void ServerConnection::fail(pg_result* result)
 {
     std::string message = result ? PQresultErrorMessage(result) : "";
     if (message.empty())
@@ -176,7 +176,6 @@ void ServerConnection::fail(const std::string& sql, pg_result* result)
     const std::string sqlState = state ? state : "";
     if (result)
         PQclear(result);
-    (void)sql;
     throw Error(plainServerError(message, sqlState, m_settings), m_settings.where(), sqlState == "57014" ? 57014 : 0);
 }
 
@@ -189,7 +188,7 @@ ServerResult ServerConnection::exec(const std::string& sql, const std::vector<st
         values.push_back(p ? p->c_str() : nullptr);
     if (!PQsendQueryParams(m_conn, sql.c_str(), static_cast<int>(values.size()), nullptr, values.data(), nullptr,
                            nullptr, 0))
-        fail(sql, nullptr);
+        fail(nullptr);
     // The server's own statement limit ends most waits; this one also covers a server
     // or network that stopped answering altogether.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(m_settings.statementSeconds + 2);
@@ -206,9 +205,9 @@ ServerResult ServerConnection::exec(const std::string& sql, const std::vector<st
         pollfd p{PQsocket(m_conn), POLLIN, 0};
         const int ready = ::poll(&p, 1, static_cast<int>(left.count()));
         if (ready < 0 && errno != EINTR)
-            fail(sql, nullptr);
+            fail(nullptr);
         if (ready > 0 && !PQconsumeInput(m_conn))
-            fail(sql, nullptr);
+            fail(nullptr);
     }
     pg_result* last = nullptr;
     while (pg_result* r = PQgetResult(m_conn)) {
@@ -217,10 +216,10 @@ ServerResult ServerConnection::exec(const std::string& sql, const std::vector<st
         last = r;
     }
     if (!last)
-        fail(sql, nullptr);
+        fail(nullptr);
     const ExecStatusType status = PQresultStatus(last);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
-        fail(sql, last);
+        fail(last);
     return ServerResult(last);
 }
 

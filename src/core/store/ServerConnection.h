@@ -53,7 +53,7 @@ public:
     std::string quoteIdentifier(const std::string& name) const;
 
 private:
-    [[noreturn]] void fail(const std::string& sql, pg_result* result);
+    [[noreturn]] void fail(pg_result* result);
 
     ServerSettings m_settings;
     pg_conn* m_conn = nullptr;

@@ -107,7 +107,8 @@ std::string ServerSettings::refusal() const
     std::size_t start = 0;
     while (start <= host.size()) {
         const std::size_t comma = host.find(',', start);
-        const std::string one = trimmed(host.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        const std::string one =
+            trimmed(host.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
         if (!isLocalHost(one))
             return "The server " + printableText(one) +
                    " is on another computer, and client data may cross the network only encrypted. Set the TLS "

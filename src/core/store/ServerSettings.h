@@ -23,8 +23,8 @@ struct ServerSettings
     std::string sslRootCert; // the agency's CA file, for verify-ca and verify-full
     std::string service;     // a libpq service name, in place of the fields above
     bool trustedNetwork = false;
-    std::string desk;          // names this desk in save marks and the audit trail
-    int connectSeconds = 5;    // no call waits longer than these
+    std::string desk;       // names this desk in save marks and the audit trail
+    int connectSeconds = 5; // no call waits longer than these
     int statementSeconds = 15;
 
     static ServerSettings read(const Settings& settings);

@@ -55,8 +55,7 @@ DosImportResult ImportDosRecords(const std::string& dataFile, PretestDatabase& d
         database.addRow(dos.record, dos.edit, dos.deleted);
         ++result.imported;
     }
-    database.appendAudit("DOS import", 0, {},
-                         std::to_string(result.imported) + " clients imported from " + dataFile);
+    database.appendAudit("DOS import", 0, {}, std::to_string(result.imported) + " clients imported from " + dataFile);
     transaction.commit();
     return result;
 }
