@@ -29,7 +29,9 @@ enum class ScreenId
     PrintSelected,
     Maintain,
     Export,
-    Outcomes
+    Outcomes,
+    ServerSettings,
+    History
 };
 
 struct InputBoxRequest

@@ -15,8 +15,10 @@
 #include "gui/shell/frmAbout.h"
 #include "gui/shell/frmSelectEntryMethod.h"
 #include "gui/shell/frmTypeTest.h"
+#include "gui/supervisor/frmHistory.h"
 #include "gui/supervisor/frmMaintain.h"
 #include "gui/supervisor/frmPrintSelected.h"
+#include "gui/supervisor/frmServerSettings.h"
 #include "gui/supervisor/frmSupervisorOptions.h"
 
 namespace olp::gui {
@@ -43,6 +45,9 @@ void registerScreens(ModalScreenOpener& opener)
     opener.registerScreen(ScreenId::Export, [](AppServices& s, QWidget* p) { return new frmExport(s, p); });
     opener.registerScreen(ScreenId::Outcomes, [](AppServices& s, QWidget* p) { return new frmOutcomes(s, p); });
     opener.registerScreen(ScreenId::ScanSheet, [](AppServices& s, QWidget* p) { return new frmScanSheet(s, p); });
+    opener.registerScreen(ScreenId::ServerSettings,
+                          [](AppServices& s, QWidget* p) { return new frmServerSettings(s, p); });
+    opener.registerScreen(ScreenId::History, [](AppServices& s, QWidget* p) { return new frmHistory(s, p); });
 }
 
 } // namespace olp::gui

@@ -20,6 +20,7 @@
 #include "gui/kit/MessageService.h"
 #include "gui/kit/ScreenHelpers.h"
 #include "gui/kit/ScreenOpener.h"
+#include "gui/kit/ServerPassword.h"
 #include "gui/kit/WindowTitles.h"
 #include "gui/onscreen/QtSoundPlayer.h"
 #include "gui/reports/PrintReport.h"
@@ -368,6 +369,7 @@ int runProgram(ProgramApplication& app)
     ModalScreenOpener opener(services);
     registerScreens(opener);
     services.setOpener(&opener);
+    installServerPasswordPrompt(services);
 
     // Settings, folders, the pretest database from its template, the record file.
     StartupSequence startup(session, messages);

@@ -154,7 +154,14 @@ void frmMainMenu::arrange(QWidget* central)
     layout->addStretch(1);
     // The frames sit half of 1000 twips above the middle of the space over the status line.
     layout->addSpacing(1000 / 15);
-    layout->addWidget(m_status);
+    // Which store holds the pretests, so that a desk on the server can tell.
+    m_lblStore = makeStatusLine(central);
+    m_lblStore->setObjectName(QStringLiteral("lblStore"));
+    m_lblStore->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto* statusRow = new QHBoxLayout;
+    statusRow->addWidget(m_status, 1);
+    statusRow->addWidget(m_lblStore);
+    layout->addLayout(statusRow);
 }
 
 void frmMainMenu::setUpKeyboard()
@@ -178,6 +185,10 @@ void frmMainMenu::Activate()
     if (session.records.recordCount() == 0)
         session.records.setCurrentRecord(0);
     RefreshNameDisplay();
+    m_lblStore->setText(session.usesServer()
+                            ? QStringLiteral("Pretests: server %1")
+                                  .arg(QString::fromStdString(session.database.serverSettings().where()))
+                            : QStringLiteral("Pretests: this computer's file"));
     m_row->cmdMenuChoice(AddNewClient)->setEnabled(!session.records.isFull());
     m_row->cmdMenuChoice(EditCurrentClient)->setEnabled(false);
     const bool pretest = session.flow.mode == Mode::Pretest;

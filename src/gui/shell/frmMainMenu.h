@@ -98,6 +98,7 @@ private:
     AppServices& m_services;
     MenuRow* m_row;
     QLabel* m_status;
+    QLabel* m_lblStore;
     CaptionPanel* m_fraClient;
     QListWidget* m_list;
     QWidget* m_frMainMenu;

@@ -24,6 +24,7 @@
 #include "gui/kit/ScreenHelpers.h"
 #include "gui/kit/SecretCodeGate.h"
 #include "gui/supervisor/ReportRun.h"
+#include "gui/supervisor/StoreButtons.h"
 
 namespace olp::gui {
 
@@ -102,7 +103,7 @@ frmSupervisorOptions::frmSupervisorOptions(AppServices& services, QWidget* paren
     QWidget* databaseTab = buildCommentTab(kDatabaseComment);
     m_databaseChoices = new DatabaseChoices(databaseTab);
     static_cast<QVBoxLayout*>(databaseTab->layout())->insertWidget(1, m_databaseChoices);
-    m_tabs->addTab(databaseTab, QStringLiteral("D&atabase"));
+    m_tabs->addTab(addStoreButtons(m_services, databaseTab, this), QStringLiteral("D&atabase"));
     m_tabs->tabBar()->installEventFilter(this);
     auto* tabLayout = new QVBoxLayout(m_tabPanel);
     tabLayout->setContentsMargins(6, 6, 6, 6);
