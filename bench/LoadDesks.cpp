@@ -155,8 +155,8 @@ int main(int argc, char** argv)
         const auto times = runDesks(homes, saves);
         if (times.empty())
             return 1;
-        std::cout << desks << " desks x " << saves << " saves on one server: save p50 " << percentile(times, 0.5) / 1000.0
-                  << " ms, p99 " << percentile(times, 0.99) / 1000.0 << " ms\n";
+        std::cout << desks << " desks x " << saves << " saves on one server: save p50 "
+                  << percentile(times, 0.5) / 1000.0 << " ms, p99 " << percentile(times, 0.99) / 1000.0 << " ms\n";
         {
             PretestDatabase db;
             db.openServerForReading(server.settings());

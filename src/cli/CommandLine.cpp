@@ -7,6 +7,7 @@
 
 #include "Version.h"
 #include "cli/Commands.h"
+#include "cli/DbCommands.h"
 #include "core/Error.h"
 #include "core/records/PretestDatabase.h"
 #include "core/util/Text.h"
@@ -34,6 +35,7 @@ Environment:
   OLPPP_HOME        program folder when --home is not given
                     (else $XDG_DATA_HOME/olppp, else ~/.local/share/olppp)
   OLPPP_SAMPLE_DIR  folder that init copies a new program folder from
+  PGPASSFILE        PostgreSQL password file for a database server (else ~/.pgpass)
 
 See the manual page olppp-cli(1) for examples.)";
 
@@ -308,6 +310,8 @@ void declareProgram(CLI::App& program)
     addAnswerSheetCommand(program);
     addExportCommand(program);
     addOutcomesCommand(program);
+    addDbCommand(program);
+    addAuditCommand(program);
 
     // Set after the commands: a command's help shows only its own footer.
     program.footer(kProgramFooter);

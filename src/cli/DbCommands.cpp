@@ -123,7 +123,8 @@ int runDbCopy(const DbCopyOptions& options)
             std::cerr << "\n";
     });
     std::cout << "Copied " << result.rows << " pretests from " << (fromServer ? "the server" : "the file") << " to "
-              << (fromServer ? "the file " + s->paths.pretestDatabase : "the server " + s->database.serverSettings().where())
+              << (fromServer ? "the file " + s->paths.pretestDatabase
+                             : "the server " + s->database.serverSettings().where())
               << "; row count and checksum agree\n";
     return 0;
 }
@@ -131,7 +132,8 @@ int runDbCopy(const DbCopyOptions& options)
 int runAudit(const AuditOptions& options)
 {
     if (!options.since.empty() && !isDate(options.since))
-        throw UsageError("The date \"" + printableText(options.since) + "\" of --since is not a date: write YYYY-MM-DD.");
+        throw UsageError("The date \"" + printableText(options.since) +
+                         "\" of --since is not a date: write YYYY-MM-DD.");
     auto s = session(options.home);
     if (s->usesServer())
         s->database.openServerForReading(s->database.serverSettings());
@@ -154,9 +156,10 @@ void addDbCommand(CLI::App& program)
     CLI::App* setupCommand = addCommand(*db, "setup", "Create the program's tables on the server the settings name",
                                         [setup] { return runDbSetup(*setup); });
     addHomeOption(*setupCommand, setup->home);
-    setupCommand->add_option("--desk-role", setup->deskRole,
-                             "Give this database role what a desk needs: read and write pretests, add to the "
-                             "history, never change it")
+    setupCommand
+        ->add_option("--desk-role", setup->deskRole,
+                     "Give this database role what a desk needs: read and write pretests, add to the "
+                     "history, never change it")
         ->type_name("ROLE");
     setupCommand->footer("Uses [Server] of the folder's olppp.ini. Running it again changes nothing; a database\n"
                          "that holds other tables is refused.");
@@ -180,8 +183,7 @@ void addAuditCommand(CLI::App& program)
                                    [options] { return runAudit(*options); });
     addHomeOption(*command, options->home);
     command->add_option("--id", options->id, "Only the changes to this client ID")->type_name("ID");
-    command->add_option("--since", options->since, "Only changes on or after this day (UTC)")
-        ->type_name("YYYY-MM-DD");
+    command->add_option("--since", options->since, "Only changes on or after this day (UTC)")->type_name("YYYY-MM-DD");
     command->add_flag("--csv", options->csv, "CSV with a heading line, for a spreadsheet");
     command->footer("One change a line: when (UTC), desk, user, operation, record, ID and what changed.\n"
                     "Deleted names are never shown.");

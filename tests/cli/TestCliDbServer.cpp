@@ -9,9 +9,9 @@
 #include "core/app/Session.h"
 
 using namespace olp;
+using olp::test::runCli;
 using olp::test::ServerDatabase;
 using olp::test::TempFolder;
-using olp::test::runCli;
 
 namespace {
 

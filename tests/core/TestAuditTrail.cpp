@@ -77,8 +77,8 @@ TEST_F(AuditTrailTest, EachOperationLeavesItsRow)
         int record;
         const char* id;
     } expected[] = {
-        {"add pretest", 1, "111"},        {"add pretest", 2, "222"}, {"edit pretest", 2, "222"},
-        {"delete names", 0, ""},          {"maintenance delete", 0, "111"}, {"DOS import", 0, ""},
+        {"add pretest", 1, "111"}, {"add pretest", 2, "222"},        {"edit pretest", 2, "222"},
+        {"delete names", 0, ""},   {"maintenance delete", 0, "111"}, {"DOS import", 0, ""},
     };
     for (std::size_t i = 0; i < trail.size(); ++i) {
         EXPECT_EQ(trail[i].operation, expected[i].operation) << i;

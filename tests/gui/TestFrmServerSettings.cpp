@@ -17,8 +17,7 @@ using namespace olp::gui::test;
 
 namespace {
 
-template <typename T>
-T* child(QWidget& form, const char* name)
+template <typename T> T* child(QWidget& form, const char* name)
 {
     return control<T>(&form, QString::fromLatin1(name));
 }

@@ -119,9 +119,9 @@ frmServerSettings::frmServerSettings(AppServices& services, QWidget* parent)
 void frmServerSettings::storeChosen()
 {
     const bool server = m_optServer->isChecked();
-    for (QWidget* w : std::initializer_list<QWidget*>{m_txtHost, m_txtPort, m_txtDatabase, m_txtUser, m_cboSslMode,
-                                                      m_txtSslRootCert, m_txtService, m_chkTrusted, m_txtDesk,
-                                                      m_cmdTest})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_txtHost, m_txtPort, m_txtDatabase, m_txtUser, m_cboSslMode, m_txtSslRootCert,
+                                         m_txtService, m_chkTrusted, m_txtDesk, m_cmdTest})
         w->setEnabled(server);
     m_status->setText(server ? QStringLiteral("Pretests are kept in one database on a server that every desk shares.")
                              : QStringLiteral("Pretests are kept in this computer's file (one desk)."));
@@ -150,8 +150,8 @@ std::string frmServerSettings::testWithPassword(const ServerSettings& settings)
     std::string problem = ServerClientStore::testConnection(settings, *password);
     if (problem.find("asks for the password") == std::string::npos || !database.passwordPrompt())
         return problem;
-    const auto typed = database.passwordPrompt()("Password of " + settings.user + " on the database server " +
-                                                 settings.where() + ":");
+    const auto typed =
+        database.passwordPrompt()("Password of " + settings.user + " on the database server " + settings.where() + ":");
     if (!typed)
         return problem;
     problem = ServerClientStore::testConnection(settings, *typed);
@@ -207,10 +207,10 @@ bool frmServerSettings::copyAcross(bool fromServer)
         return true;
     } catch (const Error& e) {
         progress.close();
-        m_services.messages.show(this, kCaption,
-                                 QStringLiteral("The pretests were not copied; nothing was changed.\n%1")
-                                     .arg(errorMessage(e)),
-                                 MsgIcon::Critical);
+        m_services.messages.show(
+            this, kCaption,
+            QStringLiteral("The pretests were not copied; nothing was changed.\n%1").arg(errorMessage(e)),
+            MsgIcon::Critical);
         return false;
     }
 }
