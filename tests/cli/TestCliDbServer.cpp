@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "../core/ServerFixture.h"
-#include "../core/ServerHomes.h"
-#include "../core/TempFolder.h"
 #include "CliRunner.h"
+#include "ServerFixture.h"
+#include "ServerHomes.h"
+#include "TempFolder.h"
 #include "core/app/Session.h"
 
 using namespace olp;

@@ -5,7 +5,7 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
-#include "../common/SampleClients.h"
+#include "SampleClients.h"
 #include "TempFolder.h"
 #include "core/Error.h"
 #include "core/records/PretestDatabase.h"
