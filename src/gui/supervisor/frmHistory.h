@@ -18,7 +18,7 @@ class frmHistory : public QDialog
     Q_OBJECT
 
 public:
-    frmHistory(AppServices& services, QWidget* parent = nullptr);
+    explicit frmHistory(AppServices& services, QWidget* parent = nullptr);
 
     // Reads the trail with the filter the fields hold; false (after the message) when
     // the filter or the database cannot be read.

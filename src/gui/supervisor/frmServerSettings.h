@@ -24,7 +24,7 @@ class frmServerSettings : public QDialog
     Q_OBJECT
 
 public:
-    frmServerSettings(AppServices& services, QWidget* parent = nullptr);
+    explicit frmServerSettings(AppServices& services, QWidget* parent = nullptr);
 
     // The settings as the fields hold them now.
     ServerSettings fieldSettings() const;
