@@ -13,6 +13,7 @@ PACKAGES=(
     libx11-dev xvfb xauth poppler-utils
     qt6-qpa-plugins qt6-image-formats-plugins
     libcli11-dev
+    help2man librsvg2-bin dpkg-dev lintian desktop-file-utils appstream x11-utils
     python3 clang-format
     clang libclang-rt-14-dev
 )

@@ -35,6 +35,9 @@ Environment:
   OLPPP_HOME        program folder when --home is not given
                     (else $XDG_DATA_HOME/olppp, else ~/.local/share/olppp)
   OLPPP_SAMPLE_DIR  folder that init copies a new program folder from
+  OLPPP_SETTINGS    the agency's settings file, read for every key that a
+                    program folder's olppp.ini does not set
+                    (default /etc/olppp/olppp.ini)
   PGPASSFILE        PostgreSQL password file for a database server (else ~/.pgpass)
 
 See the manual page olppp-cli(1) for examples.)";

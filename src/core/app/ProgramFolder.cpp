@@ -1,5 +1,6 @@
 #include "core/app/ProgramFolder.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
@@ -80,6 +81,20 @@ bool initialiseProgramFolder(const std::string& home, const std::string& sample,
     const fs::path ini = homePath / "olppp.ini";
     if (fileExists(ini.string()))
         return false;
+    // Every new program folder is copied from the sample folder (in /usr/share once
+    // installed): a program folder inside it would change what later users start from.
+    std::error_code canonicalEc;
+    const fs::path sampleCanonical = fs::weakly_canonical(sample, canonicalEc);
+    const fs::path homeCanonical = fs::weakly_canonical(homePath, canonicalEc);
+    if (!canonicalEc && !sampleCanonical.empty()) {
+        const auto sampleEnd =
+            std::mismatch(sampleCanonical.begin(), sampleCanonical.end(), homeCanonical.begin(), homeCanonical.end())
+                .first;
+        if (sampleEnd == sampleCanonical.end())
+            throw Error("The program folder " + home + " is inside the sample folder " + sample +
+                            ", which every new program folder is copied from. Choose another folder with --home.",
+                        home);
+    }
     if (!folderExists(sample))
         throw Error("The sample program folder " + sample +
                         " was not found, so the program folder cannot be set up. Set OLPPP_SAMPLE_DIR to the "
@@ -117,12 +132,19 @@ bool initialiseProgramFolder(const std::string& home, const std::string& sample,
     fs::remove(tmpIni, rmEc);
     Settings settings(tmpIni);
     settings.write("Options", "SystemDB", (homePath / "vornco.mda").string());
-    settings.write("Path", "FilePath", home);
-    settings.write("Path", "NetPath", home);
-    settings.write("Path", "SndPath", home);
-    settings.write("Settings", "NumLock", "True");
-    settings.write("Settings", "PrintDOS", "True");
-    settings.write("Settings", "SecretCode", Settings::kDefaultSecretCode);
+    // What the agency's settings file sets stays there, so that a change to it reaches
+    // every desk.
+    const auto writeDefault = [&settings](const std::string& section, const std::string& key,
+                                          const std::string& value) {
+        if (!settings.read(section, key))
+            settings.write(section, key, value);
+    };
+    writeDefault("Path", "FilePath", home);
+    writeDefault("Path", "NetPath", home);
+    writeDefault("Path", "SndPath", home);
+    writeDefault("Settings", "NumLock", "True");
+    writeDefault("Settings", "PrintDOS", "True");
+    writeDefault("Settings", "SecretCode", Settings::kDefaultSecretCode);
     fs::rename(tmpIni, ini, ec);
     if (ec)
         throw Error("Cannot write the settings file " + ini.string() + ": " + ec.message() + ".", ini.string());

@@ -1,5 +1,7 @@
 #include "core/app/Settings.h"
 
+#include <cstdlib>
+
 #include "core/Error.h"
 #include "core/util/FileIO.h"
 #include "core/util/Text.h"
@@ -50,7 +52,24 @@ std::vector<std::string> Settings::lines() const
     return splitLines(*bytes);
 }
 
+std::string Settings::agencyFile()
+{
+    if (const char* env = std::getenv("OLPPP_SETTINGS"); env && *env)
+        return env;
+    return "/etc/olppp/olppp.ini";
+}
+
 std::optional<std::string> Settings::read(const std::string& section, const std::string& key) const
+{
+    if (auto value = readOwn(section, key))
+        return value;
+    const std::string agency = agencyFile();
+    if (agency == m_path)
+        return std::nullopt;
+    return Settings(agency).readOwn(section, key);
+}
+
+std::optional<std::string> Settings::readOwn(const std::string& section, const std::string& key) const
 {
     bool inSection = false;
     for (const auto& line : lines()) {

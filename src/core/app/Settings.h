@@ -9,7 +9,8 @@ namespace olp {
 // The settings file olppp.ini: sections in brackets, "key=value" lines. Sections and
 // keys match without regard to case; values lose surrounding blanks and quotes, as
 // the classic profile-string functions read them. Every read goes to the file, so a
-// value written by hand is seen.
+// value written by hand is seen. A key the file lacks is read from the agency's
+// settings file (agencyFile()), so that one file can set it for every desk.
 class Settings
 {
 public:
@@ -21,6 +22,8 @@ public:
     // exists but cannot be read.
     std::optional<std::string> read(const std::string& section, const std::string& key) const;
     std::string read(const std::string& section, const std::string& key, const std::string& fallback) const;
+    // OLPPP_SETTINGS when set, else /etc/olppp/olppp.ini.
+    static std::string agencyFile();
     // Replaces the key's value in place or adds it (and its section).
     void write(const std::string& section, const std::string& key, const std::string& value) const;
 
@@ -43,6 +46,7 @@ public:
 
 private:
     std::vector<std::string> lines() const;
+    std::optional<std::string> readOwn(const std::string& section, const std::string& key) const;
     std::string m_path;
 };
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "Version.h"
 #include "core/Error.h"
 #include "core/app/ProgramFolder.h"
 #include "core/app/Session.h"
@@ -25,6 +26,7 @@
 #include "gui/onscreen/QtSoundPlayer.h"
 #include "gui/reports/PrintReport.h"
 #include "gui/scan/SystemSheetSource.h"
+#include "gui/shell/FirstStartRecordings.h"
 #include "gui/shell/ScreenRegistry.h"
 #include "gui/shell/frmAbout.h"
 #include "gui/shell/frmMainMenu.h"
@@ -48,8 +50,40 @@ QString programCaption()
 QString startupUsage()
 {
     return QStringLiteral("Usage: olppp [--home DIR] [--no-splash]\n"
-                          "  --home DIR    program folder (default: OLPPP_HOME, else ~/.local/share/olppp)\n"
-                          "  --no-splash   start without the splash screen\n");
+                          "Intake, testing and scored reports of the OLP Pre-Post Inventory, pretest and posttest.\n"
+                          "\n"
+                          "Options:\n"
+                          "  --home DIR    program folder (default: $OLPPP_HOME, else ~/.local/share/olppp)\n"
+                          "  --no-splash   start without the splash screen\n"
+                          "  -h, --help    print this help and exit\n"
+                          "  --version     print the version and exit\n"
+                          "\n"
+                          "A new program folder is filled from the sample set at the first start, and the spoken\n"
+                          "recordings are made then. Keys that the folder's olppp.ini does not set are read from\n"
+                          "the agency's settings file: $OLPPP_SETTINGS, else /etc/olppp/olppp.ini.\n"
+                          "olppp-cli(1) does the same work from the command line.\n");
+}
+
+QString startupVersion()
+{
+    return QStringLiteral("olppp " OLPPP_VERSION "\n");
+}
+
+int answerHelpOrVersion(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const StartupOptions options = parseStartupArguments(arguments);
+    if (options.helpRequested) {
+        std::cout << startupUsage().toStdString();
+        return 0;
+    }
+    if (options.versionRequested) {
+        std::cout << startupVersion().toStdString();
+        return 0;
+    }
+    return -1;
 }
 
 StartupOptions parseStartupArguments(const QStringList& arguments)
@@ -60,9 +94,11 @@ StartupOptions parseStartupArguments(const QStringList& arguments)
     const QCommandLineOption home(QStringLiteral("home"), QString(), QStringLiteral("DIR"));
     const QCommandLineOption noSplash(QStringLiteral("no-splash"));
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption version(QStringLiteral("version"));
     parser.addOption(home);
     parser.addOption(noSplash);
     parser.addOption(help);
+    parser.addOption(version);
     if (!parser.parse(arguments)) {
         options.error = parser.errorText();
         return options;
@@ -78,6 +114,7 @@ StartupOptions parseStartupArguments(const QStringList& arguments)
     }
     options.splash = !parser.isSet(noSplash);
     options.helpRequested = parser.isSet(help);
+    options.versionRequested = parser.isSet(version);
     return options;
 }
 
@@ -331,8 +368,8 @@ int runProgram(ProgramApplication& app)
     app.setMessages(&messages);
 
     const StartupOptions options = parseStartupArguments(QApplication::arguments());
-    if (options.helpRequested) {
-        std::cout << startupUsage().toStdString();
+    if (options.helpRequested || options.versionRequested) {
+        std::cout << (options.helpRequested ? startupUsage() : startupVersion()).toStdString();
         return 0;
     }
     if (!options.error.isEmpty()) {
@@ -341,9 +378,10 @@ int runProgram(ProgramApplication& app)
     }
 
     std::string home;
+    bool firstStart = false;
     try {
         home = resolveHome(options.homeOption);
-        initialiseProgramFolder(home, sampleFolder());
+        firstStart = initialiseProgramFolder(home, sampleFolder());
     } catch (const Error& e) {
         messages.show(nullptr, programCaption(), errorMessage(e), MsgIcon::Critical);
         return 1;
@@ -375,6 +413,8 @@ int runProgram(ProgramApplication& app)
     StartupSequence startup(session, messages);
     if (!startup.prepare(nullptr))
         return 1;
+    if (firstStart)
+        makeFirstStartRecordings(session.paths, messages, nullptr);
 
     // The splash, until its opening effect is done.
     std::unique_ptr<frmAbout> splash;

@@ -26,10 +26,14 @@ struct StartupOptions
     bool splash = true;     // --no-splash leaves the splash screen out and changes nothing else
     QString error;          // what was wrong with the arguments, empty when nothing
     bool helpRequested = false;
+    bool versionRequested = false;
 };
 
 StartupOptions parseStartupArguments(const QStringList& arguments);
 QString startupUsage();
+QString startupVersion();
+// Answers --help and --version before anything needs a display; -1 when neither was asked.
+int answerHelpOrVersion(int argc, char** argv);
 
 // One running copy per program folder: a lock file in the folder, and a local server
 // through which a later start asks the running copy to come to the front. A lock left
