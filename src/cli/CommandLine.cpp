@@ -316,8 +316,9 @@ void declareProgram(CLI::App& program)
     addDbCommand(program);
     addAuditCommand(program);
 
-    // Set after the commands: a command's help shows only its own footer.
+    // Set after the commands, which would inherit them.
     program.footer(kProgramFooter);
+    program.set_help_all_flag("--help-all", "Print the help of every command and exit");
     wrapHelp(program);
 }
 
