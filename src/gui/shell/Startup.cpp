@@ -3,9 +3,11 @@
 #include <QCommandLineParser>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QTimer>
 #include <filesystem>
 #include <iostream>
 
@@ -438,6 +440,13 @@ int runProgram(ProgramApplication& app)
     QObject::connect(&instance, &SingleInstance::showRequested, &menu, &frmMainMenu::bringToFront);
     startup.showMainMenu(menu);
     menu.bringToFront();
+    // For a script that starts the program and waits until it can be used.
+    if (const QString ready = qEnvironmentVariable("OLPPP_READY_FILE"); !ready.isEmpty())
+        QTimer::singleShot(0, &menu, [ready] {
+            QFile file(ready);
+            if (file.open(QIODevice::WriteOnly))
+                file.write("main menu\n");
+        });
     const int result = app.exec();
     app.setMessages(nullptr);
     session.close();
