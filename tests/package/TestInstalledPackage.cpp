@@ -113,7 +113,8 @@ TEST_F(InstalledPackage, HoldsWhatADesktopInstallNeedsWithComputedDependencies)
         EXPECT_TRUE(fs::exists(installed(path))) << path;
 
     if (have("desktop-file-validate")) {
-        const Run desktop = shell("desktop-file-validate " + quoted(installed("/usr/share/applications/olppp.desktop")));
+        const Run desktop =
+            shell("desktop-file-validate " + quoted(installed("/usr/share/applications/olppp.desktop")));
         EXPECT_EQ(desktop.exitCode, 0) << desktop.out;
     }
     if (have("appstreamcli")) {
@@ -123,12 +124,12 @@ TEST_F(InstalledPackage, HoldsWhatADesktopInstallNeedsWithComputedDependencies)
     }
     if (have("man")) {
         for (const char* page : {"olppp", "olppp-cli"}) {
-            const Run man = shell("MANWIDTH=80 man --warnings -l " +
-                                  quoted(installed("/usr/share/man/man1/" + std::string(page) + ".1.gz")) +
-                                  " 2>&1 >/dev/null");
+            const Run man =
+                shell("MANWIDTH=80 man --warnings -l " +
+                      quoted(installed("/usr/share/man/man1/" + std::string(page) + ".1.gz")) + " 2>&1 >/dev/null");
             EXPECT_EQ(man.out, "") << page << ": the page has troff warnings";
-            const Run text = shell("MANWIDTH=80 man -l " +
-                                   quoted(installed("/usr/share/man/man1/" + std::string(page) + ".1.gz")));
+            const Run text =
+                shell("MANWIDTH=80 man -l " + quoted(installed("/usr/share/man/man1/" + std::string(page) + ".1.gz")));
             EXPECT_NE(text.out.find("SYNOPSIS"), std::string::npos) << text.out;
             EXPECT_NE(text.out.find("--home"), std::string::npos) << text.out;
         }
@@ -181,8 +182,7 @@ TEST_F(InstalledPackage, ANewUserSetsUpAFolderGetsAReportAndReachesTheMainMenu)
     const std::string ready = dir.file("ready");
     const std::string program = installed("/usr/bin/olppp");
     std::vector<std::string> environment = {"QT_QPA_PLATFORM=offscreen", "OLPPP_READY_FILE=" + ready,
-                                            "HOME=" + dir.file("user"),
-                                            "OLPPP_SETTINGS=" + dir.file("no-agency.ini")};
+                                            "HOME=" + dir.file("user"), "OLPPP_SETTINGS=" + dir.file("no-agency.ini")};
     if (const char* path = std::getenv("PATH"))
         environment.push_back(std::string("PATH=") + path);
     std::vector<char*> envp;

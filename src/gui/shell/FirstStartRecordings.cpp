@@ -1,6 +1,7 @@
 #include "gui/shell/FirstStartRecordings.h"
 
 #include <QEventLoop>
+#include <QLabel>
 #include <QProgressDialog>
 #include <QTimer>
 #include <atomic>
@@ -59,7 +60,12 @@ bool makeRecordingsOnScreen(const Paths& paths, SpeechSynthesizer& synthesizer, 
     progress.setWindowModality(Qt::ApplicationModal);
     progress.setAutoClose(false);
     progress.setAutoReset(false);
-    progress.setMinimumWidth(480);
+    // The label wraps: the dialog keeps a width that fits every screen.
+    auto* label = new QLabel(&progress);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    progress.setLabel(label);
+    progress.setFixedWidth(520);
     progress.setMinimumDuration(0);
     progress.hide();
     QObject::connect(&progress, &QProgressDialog::canceled, &progress, [&] {
