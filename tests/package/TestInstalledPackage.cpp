@@ -22,14 +22,14 @@ namespace {
 namespace fs = std::filesystem;
 using olp::test::TempFolder;
 
-struct Run
+struct ShellResult
 {
     int exitCode;
     std::string out;
 };
 
 // Runs a shell command line, standard output and standard error together.
-Run shell(const std::string& command)
+ShellResult shell(const std::string& command)
 {
     FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
     std::string out;
@@ -45,7 +45,7 @@ bool have(const std::string& program)
     return shell("command -v " + program).exitCode == 0;
 }
 
-std::string quoted(const std::string& text)
+std::string shellQuoted(const std::string& text)
 {
     std::string out = "'";
     for (char c : text)
@@ -72,13 +72,14 @@ protected:
         for (const char* tool : {"cpack", "dpkg-deb", "dpkg-shlibdeps"})
             if (!have(tool))
                 GTEST_SKIP() << tool << " is not installed (scripts/deps.sh installs it), so no package is made";
-        const Run pack = shell("cd " + quoted(OLPPP_BUILD_DIR) + " && cpack -G DEB -B " + quoted(dir.file("out")));
+        const ShellResult pack =
+            shell("cd " + shellQuoted(OLPPP_BUILD_DIR) + " && cpack -G DEB -B " + shellQuoted(dir.file("out")));
         ASSERT_EQ(pack.exitCode, 0) << pack.out;
         for (const auto& entry : fs::directory_iterator(dir.file("out")))
             if (entry.path().extension() == ".deb")
                 deb = entry.path().string();
         ASSERT_FALSE(deb.empty()) << pack.out;
-        const Run unpack = shell("dpkg-deb -x " + quoted(deb) + " " + quoted(root()));
+        const ShellResult unpack = shell("dpkg-deb -x " + shellQuoted(deb) + " " + shellQuoted(root()));
         ASSERT_EQ(unpack.exitCode, 0) << unpack.out;
     }
 
@@ -87,8 +88,8 @@ protected:
     // A new user's environment: nothing of the build tree, no agency settings.
     std::string asNewUser() const
     {
-        return "env -u OLPPP_HOME -u OLPPP_SAMPLE_DIR OLPPP_SETTINGS=" + quoted(dir.file("no-agency.ini")) +
-               " HOME=" + quoted(dir.file("user")) + " ";
+        return "env -u OLPPP_HOME -u OLPPP_SAMPLE_DIR OLPPP_SETTINGS=" + shellQuoted(dir.file("no-agency.ini")) +
+               " HOME=" + shellQuoted(dir.file("user")) + " ";
     }
 
     TempFolder dir;
@@ -98,8 +99,8 @@ protected:
 TEST_F(InstalledPackage, HoldsWhatADesktopInstallNeedsWithComputedDependencies)
 {
     EXPECT_EQ(fs::path(deb).filename().string().rfind(std::string("olppp_") + OLPPP_VERSION + "_", 0), 0u) << deb;
-    EXPECT_EQ(shell("dpkg-deb -f " + quoted(deb) + " Version").out, std::string(OLPPP_VERSION) + "\n");
-    const std::string depends = shell("dpkg-deb -f " + quoted(deb) + " Depends").out;
+    EXPECT_EQ(shell("dpkg-deb -f " + shellQuoted(deb) + " Version").out, std::string(OLPPP_VERSION) + "\n");
+    const std::string depends = shell("dpkg-deb -f " + shellQuoted(deb) + " Depends").out;
     for (const char* package : {"espeak-ng", "fonts-liberation2", "qt6-qpa-plugins", "libqt6widgets6", "libc6"})
         EXPECT_NE(depends.find(package), std::string::npos) << package << " in " << depends;
     for (const char* path :
@@ -113,29 +114,30 @@ TEST_F(InstalledPackage, HoldsWhatADesktopInstallNeedsWithComputedDependencies)
         EXPECT_TRUE(fs::exists(installed(path))) << path;
 
     if (have("desktop-file-validate")) {
-        const Run desktop =
-            shell("desktop-file-validate " + quoted(installed("/usr/share/applications/olppp.desktop")));
+        const ShellResult desktop =
+            shell("desktop-file-validate " + shellQuoted(installed("/usr/share/applications/olppp.desktop")));
         EXPECT_EQ(desktop.exitCode, 0) << desktop.out;
     }
     if (have("appstreamcli")) {
-        const Run metainfo = shell("appstreamcli validate --no-net " +
-                                   quoted(installed("/usr/share/metainfo/org.olppp.OLPPrePost.metainfo.xml")));
+        const ShellResult metainfo =
+            shell("appstreamcli validate --no-net " +
+                  shellQuoted(installed("/usr/share/metainfo/org.olppp.OLPPrePost.metainfo.xml")));
         EXPECT_EQ(metainfo.exitCode, 0) << metainfo.out;
     }
     if (have("man")) {
         for (const char* page : {"olppp", "olppp-cli"}) {
-            const Run man =
-                shell("MANWIDTH=80 man --warnings -l " +
-                      quoted(installed("/usr/share/man/man1/" + std::string(page) + ".1.gz")) + " 2>&1 >/dev/null");
+            const ShellResult man = shell("MANWIDTH=80 man --warnings -l " +
+                                          shellQuoted(installed("/usr/share/man/man1/" + std::string(page) + ".1.gz")) +
+                                          " 2>&1 >/dev/null");
             EXPECT_EQ(man.out, "") << page << ": the page has troff warnings";
-            const Run text =
-                shell("MANWIDTH=80 man -l " + quoted(installed("/usr/share/man/man1/" + std::string(page) + ".1.gz")));
+            const ShellResult text = shell(
+                "MANWIDTH=80 man -l " + shellQuoted(installed("/usr/share/man/man1/" + std::string(page) + ".1.gz")));
             EXPECT_NE(text.out.find("SYNOPSIS"), std::string::npos) << text.out;
             EXPECT_NE(text.out.find("--home"), std::string::npos) << text.out;
         }
     }
     if (have("lintian")) {
-        const Run lint = shell("lintian --fail-on error " + quoted(deb));
+        const ShellResult lint = shell("lintian --fail-on error " + shellQuoted(deb));
         EXPECT_EQ(lint.exitCode, 0) << lint.out;
         EXPECT_EQ(lint.out.find("E: "), std::string::npos) << lint.out;
     }
@@ -144,14 +146,15 @@ TEST_F(InstalledPackage, HoldsWhatADesktopInstallNeedsWithComputedDependencies)
 TEST_F(InstalledPackage, ANewUserSetsUpAFolderGetsAReportAndReachesTheMainMenu)
 {
     const std::string cli = installed("/usr/bin/olppp-cli");
-    const Run version = shell(asNewUser() + quoted(cli) + " --version");
+    const ShellResult version = shell(asNewUser() + shellQuoted(cli) + " --version");
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out, std::string("olppp-cli ") + OLPPP_VERSION + "\n");
     const std::set<std::string> shipped = filesUnder(installed("/usr"));
 
     // The installed copy sets the folder up from its own sample set.
     const std::string home = dir.file("home");
-    const Run init = shell(asNewUser() + quoted(cli) + " init --no-recordings --home " + quoted(home));
+    const ShellResult init =
+        shell(asNewUser() + shellQuoted(cli) + " init --no-recordings --home " + shellQuoted(home));
     ASSERT_EQ(init.exitCode, 0) << init.out;
     const auto bytes = [](const std::string& path) {
         std::ifstream in(path, std::ios::binary);
@@ -170,10 +173,12 @@ TEST_F(InstalledPackage, ANewUserSetsUpAFolderGetsAReportAndReachesTheMainMenu)
                                                  .court = {"", "2", "", "", "", ""},
                                                  .responses = std::string(147, '2'),
                                                  .nameDeleted = "0"}));
-    const std::string report = " report --home " + quoted(home) + " --mode pretest --record 1 --summary --out ";
-    const Run installedReport = shell(asNewUser() + quoted(cli) + report + quoted(dir.file("installed.prn")));
+    const std::string report = " report --home " + shellQuoted(home) + " --mode pretest --record 1 --summary --out ";
+    const ShellResult installedReport =
+        shell(asNewUser() + shellQuoted(cli) + report + shellQuoted(dir.file("installed.prn")));
     ASSERT_EQ(installedReport.exitCode, 0) << installedReport.out;
-    const Run builtReport = shell(asNewUser() + quoted(OLPPP_CLI) + report + quoted(dir.file("built.prn")));
+    const ShellResult builtReport =
+        shell(asNewUser() + shellQuoted(OLPPP_CLI) + report + shellQuoted(dir.file("built.prn")));
     ASSERT_EQ(builtReport.exitCode, 0) << builtReport.out;
     EXPECT_NE(dir.read("installed.prn").find("OLPEN INVENTORY - PRETEST"), std::string::npos);
     EXPECT_EQ(dir.read("installed.prn"), dir.read("built.prn"));
