@@ -38,7 +38,8 @@ Environment:
   OLPPP_SETTINGS    the agency's settings file, read for every key that a
                     program folder's olppp.ini does not set
                     (default /etc/olppp/olppp.ini)
-  PGPASSFILE        PostgreSQL password file for a database server (else ~/.pgpass)
+  PGPASSFILE        PostgreSQL password file for a database server
+                    (else ~/.pgpass)
 
 See the manual page olppp-cli(1) for examples.)";
 
