@@ -19,6 +19,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "KillSupport.h"
 #include "SaveLoopRecords.h"
 #include "ServerFixture.h"
 #include "ServerHomes.h"
@@ -33,12 +34,6 @@ using olp::test::TempFolder;
 
 namespace {
 
-long envNumber(const char* name, long fallback)
-{
-    const char* value = std::getenv(name);
-    return value && *value ? std::stol(value) : fallback;
-}
-
 void makeProgramFolder(const std::string& home)
 {
     Settings settings(home + "/olppp.ini");
@@ -48,52 +43,9 @@ void makeProgramFolder(const std::string& home)
     std::filesystem::copy_file(home + "/OrgOLPPPCln.db", home + "/OLPPPCln.db");
 }
 
-struct Child
+crash::Child startSaveLoop(const std::string& home, std::uint64_t seed)
 {
-    pid_t pid = -1;
-    int output = -1; // read end of its standard output
-};
-
-Child startSaveLoop(const std::string& home, std::uint64_t seed)
-{
-    int fds[2];
-    if (::pipe(fds) != 0)
-        return {};
-    const std::string errPath = home + "/saveloop.err";
-    const std::string seedText = std::to_string(seed);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(fds[1], STDOUT_FILENO);
-        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-        if (err >= 0)
-            ::dup2(err, STDERR_FILENO);
-        ::close(fds[0]);
-        ::execl(OLPPP_SAVE_LOOP, OLPPP_SAVE_LOOP, home.c_str(), seedText.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    ::close(fds[1]);
-    return {pid, fds[0]};
-}
-
-bool waitForReady(int fd, int timeoutMs)
-{
-    std::string seen;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (seen.find("ready\n") == std::string::npos) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
-            return false;
-        pollfd p{fd, POLLIN, 0};
-        if (::poll(&p, 1, static_cast<int>(left.count())) <= 0)
-            return false;
-        char buffer[64];
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n <= 0)
-            return false;
-        seen.append(buffer, static_cast<std::size_t>(n));
-    }
-    return true;
+    return crash::startChild({OLPPP_SAVE_LOOP, home, std::to_string(seed)}, home + "/saveloop.err");
 }
 
 // Files beside the stores that the program itself does not keep. The database engine's
@@ -160,9 +112,9 @@ namespace {
 
 void killAndRestart(const TempFolder& dir)
 {
-    const long kills = envNumber("OLPPP_KILLS", 300);
-    const auto timeLimit = std::chrono::seconds(envNumber("OLPPP_KILL_SECONDS", 240));
-    std::mt19937_64 random(static_cast<std::uint64_t>(envNumber("OLPPP_KILL_SEED", 20240611)));
+    const long kills = crash::envNumber("OLPPP_KILLS", 300);
+    const auto timeLimit = std::chrono::seconds(crash::envNumber("OLPPP_KILL_SECONDS", 240));
+    std::mt19937_64 random(static_cast<std::uint64_t>(crash::envNumber("OLPPP_KILL_SEED", 20240611)));
 
     const auto started = std::chrono::steady_clock::now();
     long done = 0;
@@ -170,20 +122,16 @@ void killAndRestart(const TempFolder& dir)
     long temporaryAtKill = 0; // a temporary file was there
     long savesCompleted = 0;
     for (; done < kills && std::chrono::steady_clock::now() - started < timeLimit; ++done) {
-        Child child = startSaveLoop(dir.path(), random());
+        crash::Child child = startSaveLoop(dir.path(), random());
         ASSERT_GT(child.pid, 0);
         // Now and then the kill lands while the loop is still starting and settling.
         if (random() % 10 != 0) {
-            ASSERT_TRUE(waitForReady(child.output, 20000))
+            ASSERT_TRUE(crash::waitForLine(child.output, "ready", 20000))
                 << "the save loop did not start: " << dir.read("saveloop.err");
         }
         // Up to a few saves long, so that kills land at every step of a save and between saves.
         std::this_thread::sleep_for(std::chrono::microseconds(random() % 200000));
-        ::kill(child.pid, SIGKILL);
-        int status = 0;
-        ::waitpid(child.pid, &status, 0);
-        ::close(child.output);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the save loop ended by itself: " << dir.read("saveloop.err");
+        ASSERT_TRUE(crash::killAndReap(child)) << "the save loop ended by itself: " << dir.read("saveloop.err");
 
         for (const auto& name : leftovers(dir.path())) {
             pendingAtKill += name == ".OLPPRE.DAT.intent";

@@ -6,10 +6,13 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "PageBars.h"
 #include "TempFolder.h"
 #include "charts/OutcomesPage.h"
 
 using namespace olp;
+using olp::test::BlackRun;
+using olp::test::solidBars;
 using olp::test::TempFolder;
 
 namespace {
@@ -23,54 +26,6 @@ QImage renderPage(const TempFolder& dir, const OutcomesReport& report, int dpi =
         "pdftoppm -r " + std::to_string(dpi) + " -gray -png -singlefile '" + pdf + "' '" + dir.file("page") + "'";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     return QImage(QString::fromStdString(dir.file("page.png"))).convertToFormat(QImage::Format_Grayscale8);
-}
-
-struct BlackRun
-{
-    int row;
-    int left;
-    int length;
-};
-
-// The longest run of black pixels on each row.
-std::vector<BlackRun> longestBlackRuns(const QImage& image)
-{
-    std::vector<BlackRun> runs;
-    for (int y = 0; y < image.height(); ++y) {
-        const uchar* line = image.constScanLine(y);
-        BlackRun best{y, 0, 0};
-        int start = -1;
-        for (int x = 0; x <= image.width(); ++x) {
-            const bool black = x < image.width() && line[x] < 64;
-            if (black && start < 0)
-                start = x;
-            if (!black && start >= 0) {
-                if (x - start > best.length)
-                    best = {y, start, x - start};
-                start = -1;
-            }
-        }
-        runs.push_back(best);
-    }
-    return runs;
-}
-
-// Solid black bars: at least `minHeight` rows in a row with the same long run.
-std::vector<BlackRun> solidBars(const QImage& image, int minLength, int minHeight)
-{
-    std::vector<BlackRun> bars;
-    const auto runs = longestBlackRuns(image);
-    std::size_t i = 0;
-    while (i < runs.size()) {
-        std::size_t j = i;
-        while (j < runs.size() && runs[j].length >= minLength && std::abs(runs[j].length - runs[i].length) <= 1 &&
-               runs[j].left == runs[i].left)
-            ++j;
-        if (j > i && static_cast<int>(j - i) >= minHeight)
-            bars.push_back(runs[i]);
-        i = std::max(j, i + 1);
-    }
-    return bars;
 }
 
 OutcomesReport reportWithMeans(const std::array<double, 6>& after)

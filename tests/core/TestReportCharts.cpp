@@ -10,11 +10,13 @@
 #include <QPdfWriter>
 #include <cstdlib>
 
+#include "PageBars.h"
 #include "ReportFixture.h"
 #include "TempFolder.h"
 #include "charts/ReportCharts.h"
 
 using namespace olp;
+using olp::test::solidBars;
 using olp::test::TempFolder;
 
 namespace {
@@ -51,48 +53,6 @@ QImage renderWithCharts(const TempFolder& dir, const QStringList& pages, int pag
         "pdftoppm -r 100 -gray -png -singlefile '" + dir.file("page.pdf") + "' '" + dir.file("page") + "'";
     EXPECT_EQ(std::system(command.c_str()), 0);
     return QImage(QString::fromStdString(dir.file("page.png"))).convertToFormat(QImage::Format_Grayscale8);
-}
-
-struct Bar
-{
-    int row;
-    int left;
-    int length;
-};
-
-// Solid black bars: rows whose longest black run starts at the same x and keeps its
-// length for at least `minHeight` rows.
-std::vector<Bar> solidBars(const QImage& image, int minLength, int minHeight)
-{
-    std::vector<Bar> runs;
-    for (int y = 0; y < image.height(); ++y) {
-        const uchar* line = image.constScanLine(y);
-        Bar best{y, 0, 0};
-        int start = -1;
-        for (int x = 0; x <= image.width(); ++x) {
-            const bool black = x < image.width() && line[x] < 64;
-            if (black && start < 0)
-                start = x;
-            if (!black && start >= 0) {
-                if (x - start > best.length)
-                    best = {y, start, x - start};
-                start = -1;
-            }
-        }
-        runs.push_back(best);
-    }
-    std::vector<Bar> bars;
-    std::size_t i = 0;
-    while (i < runs.size()) {
-        std::size_t j = i;
-        while (j < runs.size() && runs[j].length >= minLength && std::abs(runs[j].length - runs[i].length) <= 1 &&
-               runs[j].left == runs[i].left)
-            ++j;
-        if (static_cast<int>(j - i) >= minHeight)
-            bars.push_back(runs[i]);
-        i = std::max(j, i + 1);
-    }
-    return bars;
 }
 
 class ReportCharts : public ::testing::Test

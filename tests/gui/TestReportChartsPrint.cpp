@@ -5,6 +5,7 @@
 #include <QTest>
 #include <cstdlib>
 
+#include "PageBars.h"
 #include "SupervisorTestSupport.h"
 #include "gui/reports/PrintReport.h"
 #include "gui/reports/frmViewReport.h"
@@ -29,44 +30,13 @@ QImage firstPage(const QString& pdf, const QString& stem)
     return QImage(stem + QStringLiteral(".png")).convertToFormat(QImage::Format_Grayscale8);
 }
 
-// Lengths of the solid black bars: runs of rows whose longest black run keeps its start
-// and length for 4 rows or more.
+// Lengths of the chart's bars on a page rendered at 100 dpi, top to bottom.
 QList<int> solidBarLengths(const QImage& image)
 {
-    QList<int> bars;
-    int start = -1;
-    int length = 0;
-    int height = 0;
-    for (int y = 0; y <= image.height(); ++y) {
-        int bestStart = -1;
-        int best = 0;
-        if (y < image.height()) {
-            const uchar* line = image.constScanLine(y);
-            int runStart = -1;
-            for (int x = 0; x <= image.width(); ++x) {
-                const bool black = x < image.width() && line[x] < 64;
-                if (black && runStart < 0)
-                    runStart = x;
-                if (!black && runStart >= 0) {
-                    if (x - runStart > best) {
-                        best = x - runStart;
-                        bestStart = runStart;
-                    }
-                    runStart = -1;
-                }
-            }
-        }
-        if (best >= 30 && bestStart == start && std::abs(best - length) <= 1) {
-            ++height;
-            continue;
-        }
-        if (height >= 4)
-            bars.append(length);
-        start = bestStart;
-        length = best;
-        height = best >= 30 ? 1 : 0;
-    }
-    return bars;
+    QList<int> lengths;
+    for (const auto& bar : olp::test::solidBars(image, 30, 4))
+        lengths.append(bar.length);
+    return lengths;
 }
 
 } // namespace
