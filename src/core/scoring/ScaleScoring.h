@@ -23,9 +23,6 @@ struct CourtCounts
     std::int16_t drugArrests = 0;     // Drugs
 };
 
-// A value per item 1-147.
-template <typename T> using PerItem = Numbered<T, 1, kItemCount>;
-
 // Everything scoring reads and writes for one report. The report driver owns one,
 // resets it (SetupTestTables) before each report, runs LoadAnswers,
 // ScoreAdministration and ConvertPercentiles, and hands it to the report writers.

@@ -11,6 +11,9 @@ namespace olp {
 // Items of the inventory; a response string holds one character per item.
 constexpr int kItemCount = 147;
 
+// One value per item, indexed by the item number 1-147.
+template <typename T> using PerItem = Numbered<T, 1, kItemCount>;
+
 // The item and section structure of the inventory: 147 items in four sections,
 // each section with one answer form.
 namespace TestSpec {

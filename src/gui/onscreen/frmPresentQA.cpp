@@ -258,12 +258,12 @@ QString frmPresentQA::AnsweringHelp() const
 
 int frmPresentQA::itemOnDisplay() const
 {
-    return m_cursor && m_cursor->hasRow() ? m_cursor->current().ID : 0;
+    return m_cursor ? m_flow.item() : 0;
 }
 
 int frmPresentQA::answerOf(int item) const
 {
-    return item >= 1 && item <= TestSpec::kItemCount ? m_answers[static_cast<std::size_t>(item)] : 0;
+    return m_flow.answerOf(item);
 }
 
 void frmPresentQA::LoadForm()
@@ -293,8 +293,7 @@ void frmPresentQA::LoadForm()
     for (int i = 0; i < kChoices; ++i)
         m_row->setHelpText(i, m_soundAvailable ? texts.choiceWithSound : texts.choiceWithoutSound);
 
-    GetNextQuestion();
-    m_answers.fill(0);
+    ShowItem(0);
     m_fraInstructions->show();
     m_instructionsShowing = true;
     ShowItemPanels(false);
@@ -476,35 +475,21 @@ void frmPresentQA::ShowItemPanels(bool on)
     m_frQandA->setVisible(on);
 }
 
-void frmPresentQA::GetNextQuestion()
+void frmPresentQA::ShowItem(int sectionInstructions)
 {
     if (!m_cursor || m_ended)
         return;
-    if (m_firstItem) {
-        m_counter = 1;
-        m_firstItem = false;
-    } else {
-        ++m_counter;
-    }
-    if (m_counter >= TestSpec::kItemCount + 1 && !m_goingBack) {
-        FinishTest();
-        return;
-    }
     if (!m_instructionsShowing)
         ShowItemPanels(true);
-    if (m_counter > 1) {
+    // The table was checked on loading: row n - 1 holds item n.
+    m_cursor->moveFirst();
+    for (int row = 1; row < m_flow.item(); ++row)
         m_cursor->moveNext();
-        if (!m_cursor->hasRow()) // the table was checked on loading; never past its end
-            return;
-        m_counter = m_cursor->current().ID;
-    }
-    if (!m_goingBack) {
-        for (int section = 2; section <= TestSpec::kSectionCount; ++section) {
-            if (m_counter == TestSpec::firstItemOfSection(section)) {
-                TestInstructions(section);
-                PlaySound(instructionSoundFile(m_soundFolder, section));
-            }
-        }
+    if (!m_cursor->hasRow())
+        return;
+    if (sectionInstructions != 0) {
+        TestInstructions(sectionInstructions);
+        PlaySound(instructionSoundFile(m_soundFolder, sectionInstructions));
     }
 
     const QuestionItem& item = m_cursor->current();
@@ -569,26 +554,24 @@ void frmPresentQA::SelectChoice(int choice)
     if (choice < 1 || choice > kChoices || m_row->sspMenuChoice(choice - 1)->isHidden())
         return;
     const ClientTexts& texts = textsFor(m_spanish);
-    const int id = m_cursor->current().ID;
-    if (id >= 1 && id <= TestSpec::kItemCount)
-        m_answers[static_cast<std::size_t>(id)] = choice;
-
-    if (id == TestSpec::lastItemOfSection(1) || id == TestSpec::lastItemOfSection(2) ||
-        id == TestSpec::lastItemOfSection(3)) {
+    const PresentationFlow::Step step = m_flow.answer(choice);
+    if (step.sectionDone != 0) {
         if (m_player)
             m_player->stop();
         ShowItemPanels(false);
         m_services.messages.show(this, texts.noteTitle, texts.sectionDone, MsgIcon::Information);
         ShowItemPanels(true);
-    } else if (id == TestSpec::kItemCount) {
+    } else if (step.testDone) {
         if (m_player)
             m_player->stop();
         ShowItemPanels(false);
         m_status->clear();
         m_services.messages.show(this, texts.noteTitle, texts.testDone, MsgIcon::Information);
+        FinishTest();
+        return;
     }
-    GetNextQuestion();
-    if (!m_ended && !m_instructionsShowing)
+    ShowItem(step.sectionInstructions);
+    if (!m_instructionsShowing)
         FocusQuestion();
 }
 
@@ -596,17 +579,11 @@ void frmPresentQA::GoBack()
 {
     if (m_instructionsShowing || m_ended || !m_cursor)
         return;
-    if (m_counter <= 1 || m_cursor->position() <= 0) {
+    if (!m_flow.goBack()) {
         m_services.messages.beep();
-        if (!m_cursor->hasRow())
-            m_cursor->moveFirst();
         return;
     }
-    m_cursor->movePrevious();
-    m_cursor->movePrevious();
-    m_goingBack = true;
-    GetNextQuestion();
-    m_goingBack = false;
+    ShowItem(0);
     FocusQuestion();
 }
 
@@ -656,15 +633,10 @@ void frmPresentQA::FinishTest()
 
 bool frmPresentQA::SaveResponses()
 {
-    std::string responses(TestSpec::kItemCount, '0');
-    for (int item = 1; item <= TestSpec::kItemCount; ++item)
-        responses[static_cast<std::size_t>(item - 1)] =
-            static_cast<char>('0' + m_answers[static_cast<std::size_t>(item)] % 10);
-
     RecordStore& store = m_services.session.records;
     ClientRecord& record = store.current();
     const auto before = record.Responses;
-    record.Responses = responses;
+    record.Responses = m_flow.responses();
     try {
         store.SaveClientRecord(store.currentRecord());
         if (!store.EditMode)

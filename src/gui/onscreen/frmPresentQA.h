@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 
+#include "core/testdef/PresentationFlow.h"
 #include "core/testdef/TestDefinition.h"
 
 class QLabel;
@@ -42,8 +43,6 @@ public:
 
     // Shows the instructions of a section (0 general, 1-4 sections 1-4).
     void TestInstructions(int Section);
-    // Shows the next item, or finishes the test after the last one.
-    void GetNextQuestion();
 
     // The item on display (the current row's ID), 0 when none.
     int itemOnDisplay() const;
@@ -61,6 +60,9 @@ protected:
 
 private:
     void LoadForm();
+    // Shows the flow's item, after the instructions of section `sectionInstructions` (2-4)
+    // when the item opens that section.
+    void ShowItem(int sectionInstructions);
     void ActivateForm();
     void CheckRecordings();
     void InstructionsFocused();
@@ -94,16 +96,13 @@ private:
     QString m_lastPlayed;
     QString m_loadError;
 
-    int m_counter = 0;
-    std::array<int, TestSpec::kItemCount + 1> m_answers{};
+    PresentationFlow m_flow;
     std::string m_questionSound;
     std::array<std::string, 5> m_choiceSounds;
 
     bool m_loaded = false;
     bool m_soundAvailable = false;
     bool m_generalInstructions = false;
-    bool m_firstItem = true;
-    bool m_goingBack = false;
     bool m_instructionsShowing = false;
     bool m_ended = false;
 
