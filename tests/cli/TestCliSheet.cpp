@@ -155,10 +155,25 @@ MeasuredRun measuredCli(const std::vector<std::string>& arguments)
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, usage.ru_maxrss / 1024};
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 } // namespace
 
 TEST_F(CliSheet, NoReadingTakesMoreThanAboutTwoHundredMegabytes)
 {
+    if (kAddressSanitizer)
+        GTEST_SKIP() << "under the address sanitizer a process's peak counts its shadow memory and the freed "
+                        "blocks it holds back; the plain build measures the peak";
     // The large pages are made in a process of their own: a child's peak counts the
     // memory of the process it was forked from.
     const pid_t maker = ::fork();
