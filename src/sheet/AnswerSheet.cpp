@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <algorithm>
+#include <cmath>
 
 #include "core/Error.h"
 #include "core/records/CodeTables.h"
@@ -233,10 +234,10 @@ void paintAnswerSheet(QPainter& painter, const std::vector<scan::ScanItem>& item
 QImage renderAnswerSheet(const std::vector<scan::ScanItem>& items, const CodeTables& codes, double dpi)
 {
     const double scale = dpi / 100.0;
-    QImage image(static_cast<int>(kPageWidth * scale + 0.5), static_cast<int>(kPageHeight * scale + 0.5),
+    QImage image(static_cast<int>(std::lround(kPageWidth * scale)), static_cast<int>(std::lround(kPageHeight * scale)),
                  QImage::Format_RGB888);
     image.fill(Qt::white);
-    const int dotsPerMeter = static_cast<int>(dpi / 0.0254 + 0.5);
+    const int dotsPerMeter = static_cast<int>(std::lround(dpi / 0.0254));
     image.setDotsPerMeterX(dotsPerMeter);
     image.setDotsPerMeterY(dotsPerMeter);
     QPainter painter(&image);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
@@ -285,7 +286,7 @@ QImage toQImage(const scan::RgbImage& page)
     const std::size_t rowBytes = static_cast<std::size_t>(page.width) * 3;
     for (int y = 0; y < page.height; ++y)
         std::copy_n(page.pixel(0, y), rowBytes, image.scanLine(y));
-    const int dotsPerMeter = static_cast<int>(scan::kSheetDpi / 0.0254 + 0.5);
+    const int dotsPerMeter = static_cast<int>(std::lround(scan::kSheetDpi / 0.0254));
     image.setDotsPerMeterX(dotsPerMeter);
     image.setDotsPerMeterY(dotsPerMeter);
     return image;

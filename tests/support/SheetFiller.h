@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QTransform>
 #include <array>
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
@@ -162,7 +163,7 @@ inline QImage fillSheet(const std::vector<scan::ScanItem>& items, const SheetMar
     std::mt19937 rng(seed);
     QImage image(850, 1400, QImage::Format_RGB888);
     image.fill(Qt::white);
-    const int dotsPerMeter = static_cast<int>(100 / 0.0254 + 0.5);
+    const int dotsPerMeter = static_cast<int>(std::lround(100 / 0.0254));
     image.setDotsPerMeterX(dotsPerMeter);
     image.setDotsPerMeterY(dotsPerMeter);
     {
