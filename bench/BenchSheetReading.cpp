@@ -35,7 +35,7 @@ void BM_PrepareAndReadSheet(benchmark::State& state)
     for (auto _ : state) {
         auto items = layout;
         const auto marks = olp::scan::PrepareImage(page);
-        const auto reading = olp::scan::ReadSheet(marks, items);
+        const auto reading = olp::scan::readSheet(marks, items);
         benchmark::DoNotOptimize(reading.Responses.data());
     }
 }

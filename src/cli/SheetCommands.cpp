@@ -77,7 +77,7 @@ SheetOutcome readOneSheet(const std::string& file, std::vector<scan::ScanItem> i
 {
     SheetOutcome outcome;
     try {
-        const scan::SheetReading r = scan::ReadSheet(scan::PrepareImage(sheet::loadSheetImage(file)), items);
+        const scan::SheetReading r = scan::readSheet(scan::PrepareImage(sheet::loadSheetImage(file)), items);
         std::ostringstream out;
         out << "id: " << r.ID << "\n";
         out << "age: " << r.Age << "\n";

@@ -37,14 +37,14 @@ TEST(AgencySettings, KeysTheProgramFolderLacksComeFromTheAgencyFileAndStayLive)
     EXPECT_NE(written.find("FilePath=" + home), std::string::npos) << "the desk's own default:\n" << written;
     EXPECT_EQ(settings.GetININetPath(), "/srv/olppp/net");
     EXPECT_EQ(Paths::derive(home, settings).pretestDatabase, "/srv/olppp/net/OLPPPCln.db");
-    EXPECT_EQ(settings.SecretCode(), "Z");
+    EXPECT_EQ(settings.secretCode(), "Z");
 
     // A change to the agency file reaches a desk set up before it...
     dir.write("agency.ini", "[Path]\nNetPath=/srv/other\n[Settings]\nSecretCode=Z\n");
     EXPECT_EQ(settings.GetININetPath(), "/srv/other");
     // ...and a value the desk sets itself wins.
     settings.write("Settings", "SecretCode", "Q");
-    EXPECT_EQ(settings.SecretCode(), "Q");
+    EXPECT_EQ(settings.secretCode(), "Q");
 }
 
 TEST(AgencySettings, WithoutAnAgencyFileEveryDefaultIsWritten)

@@ -59,7 +59,7 @@ TEST_F(AuditTrailTest, EachOperationLeavesItsRow)
     store.current().Responses = answers;
     store.SaveClientRecord(2);
 
-    DeleteNames(store);
+    deleteNames(store);
 
     const auto rows = db.rows();
     db.deleteClient(rows[0].rowId, rows[0].record.SSN.str());
@@ -67,7 +67,7 @@ TEST_F(AuditTrailTest, EachOperationLeavesItsRow)
     std::string dos = fitWidth("DOS, CLIENT", 25) + fitWidth("999", 11) + "42 " + "1234" + "03/04/1995" + "1" +
                       "1705010203" + "04" + std::string(147, '2') + "ED";
     dir.write("DATAOLP.PP", dos);
-    ImportDosRecords(dir.file("DATAOLP.PP"), db);
+    importDosRecords(dir.file("DATAOLP.PP"), db);
 
     const auto trail = db.audit();
     ASSERT_EQ(trail.size(), 6u);

@@ -22,12 +22,12 @@ TEST(ComparisonReport, IndexTextsAndParagraphBands)
         {69, 40, "+29", 2},  {76, 40, "+36", 1},  {70, 69, "+1", 9},   {69, 70, " -1", 8},  {77, 70, "+7", 7},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ComparisonIndexText(c.pre - c.post), c.index) << c.pre << " " << c.post;
-        EXPECT_EQ(ComparisonParagraphNumber(c.pre - c.post, c.pre), c.paragraph) << c.pre << " " << c.post;
+        EXPECT_EQ(comparisonIndexText(c.pre - c.post), c.index) << c.pre << " " << c.post;
+        EXPECT_EQ(comparisonParagraphNumber(c.pre - c.post, c.pre), c.paragraph) << c.pre << " " << c.post;
     }
-    EXPECT_EQ(ComparisonPercentileText(5), "5 ");
-    EXPECT_EQ(ComparisonPercentileText(3), "3 ");
-    EXPECT_EQ(ComparisonPercentileText(45), "45");
+    EXPECT_EQ(comparisonPercentileText(5), "5 ");
+    EXPECT_EQ(comparisonPercentileText(3), "3 ");
+    EXPECT_EQ(comparisonPercentileText(45), "45");
 }
 
 TEST(ComparisonReport, JustificationWidensFromTheEnd)
@@ -35,7 +35,7 @@ TEST(ComparisonReport, JustificationWidensFromTheEnd)
     const std::string sixty = "aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll"; // 59
     const std::string line = sixty + "m";                                                    // 60 characters
     ASSERT_EQ(line.size(), 60u);
-    const std::string justified = JustifyLine(line);
+    const std::string justified = justifyLine(line);
     EXPECT_EQ(justified.size(), 71u);
     // A 60-character line gets 11 more blanks: here every one of its 11 gaps doubles.
     EXPECT_EQ(justified, "aaaa  bbbb  cccc  dddd  eeee  ffff  gggg  hhhh  iiii  jjjj  kkkk  llllm");
@@ -44,21 +44,21 @@ TEST(ComparisonReport, JustificationWidensFromTheEnd)
     for (char c = 'a'; c <= 'm'; ++c)
         words += (words.empty() ? "" : " ") + std::string(4, c);
     ASSERT_EQ(words.size(), 64u);
-    EXPECT_EQ(JustifyLine(words), "aaaa bbbb cccc dddd eeee ffff  gggg  hhhh  iiii  jjjj  kkkk  llll  mmmm");
+    EXPECT_EQ(justifyLine(words), "aaaa bbbb cccc dddd eeee ffff  gggg  hhhh  iiii  jjjj  kkkk  llll  mmmm");
 
     const std::string seventyOne(71, 'x');
-    EXPECT_EQ(SetComparisonLines(seventyOne), std::vector<std::string>{seventyOne}) << "71 is already full";
+    EXPECT_EQ(setComparisonLines(seventyOne), std::vector<std::string>{seventyOne}) << "71 is already full";
     // Fewer blanks than missing characters: the scan wraps around to the end again.
-    EXPECT_EQ(JustifyLine(std::string(28, 'a') + " " + std::string(28, 'b')),
+    EXPECT_EQ(justifyLine(std::string(28, 'a') + " " + std::string(28, 'b')),
               std::string(28, 'a') + std::string(15, ' ') + std::string(28, 'b'));
-    EXPECT_EQ(JustifyLine(std::string(60, 'a')), std::string(60, 'a')) << "a line without blanks stays";
+    EXPECT_EQ(justifyLine(std::string(60, 'a')), std::string(60, 'a')) << "a line without blanks stays";
 }
 
 TEST(ComparisonReport, ParagraphsAreSetIn71Columns)
 {
-    const std::string text = ComparisonParagraphText(12, "Drugs");
+    const std::string text = comparisonParagraphText(12, "Drugs");
     EXPECT_EQ(text.substr(0, 28), "Comparison of Drugs Scale pr");
-    const auto lines = SetComparisonLines(text);
+    const auto lines = setComparisonLines(text);
     ASSERT_GE(lines.size(), 3u);
     std::string rejoined;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -77,9 +77,9 @@ TEST(ComparisonReport, ParagraphsAreSetIn71Columns)
         << "no word lost or split";
 
     // A hyphen ends a line after it; a word longer than a line is cut, not looped on.
-    const auto hyphen = SetComparisonLines(std::string(60, 'a') + " bb-" + std::string(30, 'c'));
+    const auto hyphen = setComparisonLines(std::string(60, 'a') + " bb-" + std::string(30, 'c'));
     EXPECT_EQ(hyphen[0].substr(hyphen[0].size() - 3), "bb-");
-    const auto longWord = SetComparisonLines(std::string(100, 'x'));
+    const auto longWord = setComparisonLines(std::string(100, 'x'));
     EXPECT_EQ(longWord, (std::vector<std::string>{std::string(71, 'x'), std::string(29, 'x')}));
 }
 

@@ -79,7 +79,7 @@ std::string restartAndCheck(const std::string& home, const std::string& image, c
                                     checkBmp(joinPath(home, scan::kPreparedScanFile), page.width, page.height)})
             if (!problem.empty())
                 return problem;
-        const auto reading = scan::ReadSheet(scan::PrepareImage(page), items);
+        const auto reading = scan::readSheet(scan::PrepareImage(page), items);
         if (reading.ID + reading.Age + reading.Responses != expected)
             return "the sheet reads differently after the restart";
     } catch (const Error& e) {
@@ -113,7 +113,7 @@ TEST(CrashSafeScan, RandomKillsDuringScansLeaveTheFolderUsable)
     const std::string image = images.file("sheet.png");
     ASSERT_TRUE(test::fillSheet(items, values.marks(), test::realisticDegradation(rng), 7, test::sheetCodes())
                     .save(QString::fromStdString(image)));
-    const auto first = scan::ReadSheet(scan::PrepareImage(sheet::loadSheetImage(image)), items);
+    const auto first = scan::readSheet(scan::PrepareImage(sheet::loadSheetImage(image)), items);
     const std::string expected = first.ID + first.Age + first.Responses;
 
     const auto started = std::chrono::steady_clock::now();

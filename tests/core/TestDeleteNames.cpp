@@ -55,7 +55,7 @@ TEST_F(DeleteNamesTest, NamesGoForGoodAndNothingElseChanges)
     const auto before = RecordFile(dir.file("OLPPRE.DAT")).readAll();
     store.EditMode = true;
 
-    const DeleteNamesResult result = DeleteNames(store);
+    const DeleteNamesResult result = deleteNames(store);
 
     EXPECT_EQ(result.deleted, 2);
     EXPECT_EQ(result.skipped, 1);
@@ -81,10 +81,10 @@ TEST_F(DeleteNamesTest, NamesGoForGoodAndNothingElseChanges)
 
 TEST_F(DeleteNamesTest, SecondRunChangesNothing)
 {
-    DeleteNames(store);
+    deleteNames(store);
     const std::string once = dir.read("OLPPRE.DAT");
 
-    const DeleteNamesResult again = DeleteNames(store);
+    const DeleteNamesResult again = deleteNames(store);
 
     EXPECT_EQ(again.deleted, 0);
     EXPECT_EQ(again.skipped, 3);
@@ -99,7 +99,7 @@ TEST_F(DeleteNamesTest, FailedSaveKeepsTheRecordAndSaysHowFarItGot)
     store.setRecordFile(dir.file("plain") + "/OLPPRE.DAT");
 
     try {
-        DeleteNames(store);
+        deleteNames(store);
         FAIL() << "no error";
     } catch (const Error& e) {
         EXPECT_NE(e.text().find("client 1"), std::string::npos) << e.text();

@@ -102,7 +102,7 @@ TEST_F(DosImportTest, ImportsWholeRecordsAndSkipsUnwrittenOnes)
         PretestDatabase::createTemplate(databasePath());
         dir.write("DATAOLP.PP", c.file);
 
-        const DosImportResult result = ImportDosDataFile(dir.file("DATAOLP.PP"), databasePath());
+        const DosImportResult result = importDosDataFile(dir.file("DATAOLP.PP"), databasePath());
 
         EXPECT_EQ(result.imported, c.imported);
         EXPECT_EQ(result.skipped, c.skipped);
@@ -117,7 +117,7 @@ TEST_F(DosImportTest, ImportsWholeRecordsAndSkipsUnwrittenOnes)
 TEST_F(DosImportTest, RowsHoldTheRecordsInFileOrder)
 {
     dir.write("DATAOLP.PP", dosRecord("FIRST", "111", 'x', 'y') + dosRecord("SECOND", "222"));
-    ImportDosDataFile(dir.file("DATAOLP.PP"), databasePath());
+    importDosDataFile(dir.file("DATAOLP.PP"), databasePath());
     const auto stored = rows();
     ASSERT_EQ(stored.size(), 2u);
     EXPECT_EQ(stored[0].record, parseDosRecord(dosRecord("FIRST", "111")).record);
@@ -134,7 +134,7 @@ TEST_F(DosImportTest, EveryByteComesBackFromTheDatabaseAndTheRecordFile)
                              "E \x8D\x8F\x90\x9D \x80\xE9\xFF";
     const std::string id = "\x90\x81-\x9D";
     dir.write("DATAOLP.PP", dosRecord(name, id, '\x8D', '\x9D'));
-    ImportDosDataFile(dir.file("DATAOLP.PP"), databasePath());
+    importDosDataFile(dir.file("DATAOLP.PP"), databasePath());
     const auto stored = rows();
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].record.Name.str(), fitWidth(name, 25));
@@ -165,7 +165,7 @@ TEST_F(DosImportTest, RefusedRowLeavesTheDatabaseAsItWas)
     }
     dir.write("DATAOLP.PP", dosRecord("A", "111") + dosRecord("B", "999") + dosRecord("C", "333"));
 
-    EXPECT_THROW(ImportDosDataFile(dir.file("DATAOLP.PP"), databasePath()), Error);
+    EXPECT_THROW(importDosDataFile(dir.file("DATAOLP.PP"), databasePath()), Error);
 
     const auto stored = rows();
     ASSERT_EQ(stored.size(), 1u);
@@ -178,7 +178,7 @@ TEST_F(DosImportTest, DatabaseHeldElsewhereIsRefused)
     PretestDatabase holder;
     holder.open(databasePath());
     try {
-        ImportDosDataFile(dir.file("DATAOLP.PP"), databasePath());
+        importDosDataFile(dir.file("DATAOLP.PP"), databasePath());
         FAIL() << "no error";
     } catch (const Error& e) {
         EXPECT_EQ(e.number(), kErrDatabaseLocked);
@@ -188,7 +188,7 @@ TEST_F(DosImportTest, DatabaseHeldElsewhereIsRefused)
 
 TEST_F(DosImportTest, MissingDataFileIsAnError)
 {
-    EXPECT_THROW(ImportDosDataFile(dir.file("DATAOLP.PP"), databasePath()), Error);
+    EXPECT_THROW(importDosDataFile(dir.file("DATAOLP.PP"), databasePath()), Error);
     EXPECT_TRUE(rows().empty());
 }
 
@@ -221,7 +221,7 @@ TEST_F(ConversionTest, RunsTheCopyInTheDriveFolderWithoutArguments)
     converter("echo \"$#\" > args.txt\nls > listing.txt\nprintf 'data' > DATAOLP.PP\n");
     dir.write("program/newdbfil.exe", "helper");
 
-    const ConversionResult result = RunDosConversion(program(), drive(), 10s);
+    const ConversionResult result = runDosConversion(program(), drive(), 10s);
 
     EXPECT_EQ(result.outcome, ConversionOutcome::Converted) << result.message;
     EXPECT_EQ(dir.read("drive/args.txt"), "0\n");
@@ -253,7 +253,7 @@ TEST_F(ConversionTest, FailuresAreReportedNotImported)
         int waits = 0;
         const auto start = std::chrono::steady_clock::now();
 
-        const ConversionResult result = RunDosConversion(program(), drive(), 300ms, [&waits] { ++waits; });
+        const ConversionResult result = runDosConversion(program(), drive(), 300ms, [&waits] { ++waits; });
 
         EXPECT_EQ(result.outcome, c.outcome);
         EXPECT_NE(result.message.find(c.says), std::string::npos) << result.message;

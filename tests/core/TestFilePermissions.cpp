@@ -214,7 +214,7 @@ TEST(FilePermissions, LinksInTheProgramFolderAreNeverWrittenThrough)
         dir.write(std::string("program/") + kDosConverter, "#!/bin/sh\nexit 0\n");
         ::chmod((program + "/" + kDosConverter).c_str(), 0755);
         target.plantAt(drive + "/" + kDosConverter);
-        const auto result = RunDosConversion(program, drive, std::chrono::seconds(20), {});
+        const auto result = runDosConversion(program, drive, std::chrono::seconds(20), {});
         EXPECT_EQ(result.outcome, ConversionOutcome::Converted) << result.message;
         EXPECT_EQ(readFileBytes(target.path), std::optional<std::string>(LinkTarget::kContents));
         EXPECT_EQ(modeOf(target.path), 0644u) << "the target was made a program";

@@ -60,7 +60,7 @@ TEST(PretestList, EntriesFollowTableOrder)
         r.SSN = id;
         db.addRow(r);
     }
-    const auto list = PretestListEntries(db);
+    const auto list = pretestListEntries(db);
     ASSERT_EQ(list.size(), 3u);
     EXPECT_EQ(trimmed(list[0].ssn), "333");
     EXPECT_EQ(trimmed(list[2].name), "N222");

@@ -62,7 +62,7 @@ protected:
     std::string readValues(const scan::RgbImage& page)
     {
         auto items = sampleScanItems();
-        const auto r = scan::ReadSheet(scan::PrepareImage(page), items);
+        const auto r = scan::readSheet(scan::PrepareImage(page), items);
         return r.ID + " " + r.Age + " " + r.FirstConviction + " " + r.codes[0] + r.codes[1] + r.codes[2] + r.codes[3] +
                " " + r.arrests[0] + r.arrests[1] + r.arrests[2] + r.arrests[3] + r.arrests[4] + " " + r.Responses;
     }

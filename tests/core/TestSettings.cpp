@@ -30,7 +30,7 @@ TEST(Settings, MissingFileGivesDefaults)
     EXPECT_EQ(s.GetINISndPath(), "c:");
     EXPECT_TRUE(s.NumLock());
     EXPECT_TRUE(s.PrintDOS());
-    EXPECT_EQ(s.SecretCode(), "K");
+    EXPECT_EQ(s.secretCode(), "K");
 }
 
 TEST(Settings, ReadsWithoutRegardToCaseAndTrimsValues)
@@ -43,7 +43,7 @@ TEST(Settings, ReadsWithoutRegardToCaseAndTrimsValues)
     EXPECT_EQ(s.GetININetPath(), "x:\\net");
     EXPECT_FALSE(s.NumLock()) << "an empty value is off";
     EXPECT_TRUE(s.PrintDOS()) << "a missing key is on";
-    EXPECT_EQ(s.SecretCode(), "Q");
+    EXPECT_EQ(s.secretCode(), "Q");
 }
 
 TEST(Settings, NetPathOnDriveCIsTheDriveItself)

@@ -27,7 +27,7 @@ protected:
     std::string read(const scan::RgbImage& page)
     {
         auto layout = items;
-        const auto r = scan::ReadSheet(scan::PrepareImage(page), layout);
+        const auto r = scan::readSheet(scan::PrepareImage(page), layout);
         return r.ID + " " + r.Age + " " + r.Responses;
     }
     std::string readFile(const std::string& name, const std::string& bytes)

@@ -61,12 +61,12 @@ TEST(ScanGeometry, ConvertsBetweenPolarAndPoint)
     } toPoint[] = {{10, 0, 10, 0},          {10, 90, 0, 10},     {2.5, 0, 2, 0},     {3.5, 0, 4, 0},
                    {5, 53.130102354, 3, 4}, {100, 180, -100, 0}, {1300, 1, 1300, 23}};
     for (const auto& c : toPoint)
-        EXPECT_EQ(scan::PolarToPoint({c.r, c.theta}), at(c.x, c.y)) << c.r << " " << c.theta;
+        EXPECT_EQ(scan::polarToPoint({c.r, c.theta}), at(c.x, c.y)) << c.r << " " << c.theta;
 
-    const auto straightDown = scan::PointToPolar(at(0, 25));
+    const auto straightDown = scan::pointToPolar(at(0, 25));
     EXPECT_DOUBLE_EQ(straightDown.r, 25);
     EXPECT_DOUBLE_EQ(straightDown.theta, 90);
-    const auto leftUp = scan::PointToPolar(at(-3, 4));
+    const auto leftUp = scan::pointToPolar(at(-3, 4));
     EXPECT_DOUBLE_EQ(leftUp.r, 5);
     // The arctangent of y / x, not the angle of the quadrant.
     EXPECT_NEAR(leftUp.theta, -53.1301, 1e-4);
@@ -225,14 +225,14 @@ std::string readError(MarkImage image)
 {
     auto items = sampleScanItems();
     try {
-        scan::ReadSheet(image, items);
+        scan::readSheet(image, items);
     } catch (const Error& e) {
         return e.text();
     }
     return "read";
 }
 
-TEST(ReadSheet, RefusesPagesWithoutBoxesOrCutShort)
+TEST(readSheet, RefusesPagesWithoutBoxesOrCutShort)
 {
     MarkImage blank = whiteImage(850, 1400);
     EXPECT_EQ(readError(blank), scan::kMsgAnchorBoxNotFound);
@@ -252,7 +252,7 @@ TEST(ReadSheet, RefusesPagesWithoutBoxesOrCutShort)
     EXPECT_EQ(readError(letter), scan::kMsgPageCutShort);
 }
 
-TEST(ReadSheet, TurnsTheZoneOriginWithTheSheet)
+TEST(readSheet, TurnsTheZoneOriginWithTheSheet)
 {
     // On a sheet turned by 1 degree the last row of answers lies some 23 pixels to the
     // side of where it lies on a straight sheet; the origin follows the skew.
@@ -260,11 +260,11 @@ TEST(ReadSheet, TurnsTheZoneOriginWithTheSheet)
     const scan::ScanItem& last = items.back();
     const ScanPoint straight = scan::zoneOrigin(last, 0);
     const ScanPoint turned = scan::zoneOrigin(last, 1);
-    EXPECT_EQ(turned, scan::PolarToPoint({last.r, last.theta + 1}));
+    EXPECT_EQ(turned, scan::polarToPoint({last.r, last.theta + 1}));
     EXPECT_GE(std::abs(turned.x - straight.x), 20);
 }
 
-TEST(ReadSheet, ReadsDoubleMarksAsUnreadable)
+TEST(readSheet, ReadsDoubleMarksAsUnreadable)
 {
     auto items = sampleScanItems();
     const CodeTables codes = sheetCodes();
@@ -279,7 +279,7 @@ TEST(ReadSheet, ReadsDoubleMarksAsUnreadable)
     marks.mark(scan::ScanZones::kArrestFirst + 2, 5);
     marks.mark(scan::ScanZones::kCodeFirst + 1, 0); // race: 1 and 2
     marks.mark(scan::ScanZones::kCodeFirst + 1, 1);
-    const auto r = scan::ReadSheet(scan::PrepareImage(sheet::toRgbImage(fillSheet(items, marks, {}, 3, codes))), items);
+    const auto r = scan::readSheet(scan::PrepareImage(sheet::toRgbImage(fillSheet(items, marks, {}, 3, codes))), items);
     EXPECT_EQ(r.ID, "1N3-45-6789");
     EXPECT_EQ(r.Responses[0], '0');
     EXPECT_EQ(r.Responses[88], '3');

@@ -35,7 +35,7 @@ std::string joined(const SheetValues& v)
 scan::SheetReading readImage(const QImage& image)
 {
     auto items = sampleScanItems();
-    return scan::ReadSheet(scan::PrepareImage(sheet::toRgbImage(image)), items);
+    return scan::readSheet(scan::PrepareImage(sheet::toRgbImage(image)), items);
 }
 
 class SheetRoundTrip : public ::testing::Test

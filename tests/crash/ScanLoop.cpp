@@ -34,7 +34,7 @@ int main(int argc, char** argv)
             const scan::RgbImage page = sheet::loadSheetImage(argv[2]);
             const scan::MarkImage marks = scan::PrepareImage(page);
             scan::keepScanImages(home, page, marks);
-            const scan::SheetReading reading = scan::ReadSheet(marks, items);
+            const scan::SheetReading reading = scan::readSheet(marks, items);
             const std::string text = reading.ID + reading.Age + reading.Responses;
             if (round == 0) {
                 first = text;

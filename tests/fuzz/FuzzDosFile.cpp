@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     PretestDatabase::createTemplate(database);
     DosImportResult result;
     try {
-        result = ImportDosDataFile(dataFile, database);
+        result = importDosDataFile(dataFile, database);
     } catch (const Error&) {
         return 0; // refused with a message: fine
     }

@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string path = joinPath(home, name);
     fuzz::writeFile(path, fuzz::asText(data + 1, size - 1));
     try {
-        (void)ReadParagraphSection(home, name, "LOW RISK");
+        (void)readParagraphSection(home, name, "LOW RISK");
     } catch (const Error&) {
     }
     Session session(home);

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Paths::derive(home, settings);
         (void)settings.NumLock();
         (void)settings.PrintDOS();
-        (void)settings.SecretCode();
+        (void)settings.secretCode();
         // The Options menu's write must be what the next start reads.
         const bool numLock = !settings.NumLock();
         settings.setNumLock(numLock);

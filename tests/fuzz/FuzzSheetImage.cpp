@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         __builtin_trap();
     auto items = layout;
     try {
-        scan::ReadSheet(scan::PrepareImage(page), items);
+        scan::readSheet(scan::PrepareImage(page), items);
     } catch (const Error&) {
     }
     return 0;

@@ -36,12 +36,12 @@ QComboBox* combo(const frmClientInfo& s, int index)
 
 QPushButton* okButton(const frmClientInfo& s)
 {
-    return s.menuRow()->cmdMenuChoice(0);
+    return menuChoice(&s, 0);
 }
 
 QPushButton* cancelButton(const frmClientInfo& s)
 {
-    return s.menuRow()->cmdMenuChoice(1);
+    return menuChoice(&s, 1);
 }
 
 // Moves into a field as Tab would and replaces its value by typing.
@@ -94,7 +94,7 @@ private slots:
         frmClientInfo s(*home.services);
         QVERIFY(showScreen(s));
         QCOMPARE(s.windowTitle(), QStringLiteral("Client Information"));
-        QCOMPARE(s.frame()->title(), QStringLiteral("Pretest"));
+        QCOMPARE(control<QGroupBox>(&s, QStringLiteral("frClient"))->title(), QStringLiteral("Pretest"));
         QCOMPARE(focused(), s.field(F::NameField));
 
         typeClient(kJane);
@@ -290,14 +290,14 @@ private slots:
         QVERIFY(showScreen(s));
         for (int i = 0; i < F::FieldCount; ++i) {
             s.field(i)->setFocus(Qt::TabFocusReason);
-            QCOMPARE(s.statusLine()->text(), F::helpText(i));
+            QCOMPARE(msgPanel(&s)->text(), F::helpText(i));
             for (int j = 0; j < F::FieldCount; ++j)
-                QCOMPARE(s.findChild<QLabel*>(fieldLabelName(j))->font().bold(), i == j);
+                QCOMPARE(control<QLabel>(&s, fieldLabelName(j))->font().bold(), i == j);
         }
         okButton(s)->setFocus(Qt::TabFocusReason);
-        QCOMPARE(s.statusLine()->text(),
+        QCOMPARE(msgPanel(&s)->text(),
                  QStringLiteral("If information is correct press Enter or press Tab to change an entry."));
-        QVERIFY(!s.findChild<QLabel*>(fieldLabelName(F::MaritalField))->font().bold());
+        QVERIFY(!control<QLabel>(&s, fieldLabelName(F::MaritalField))->font().bold());
     }
 
     void okWithAnEmptyFieldFocusesTheFirstOne()
@@ -438,7 +438,7 @@ private slots:
         frmClientInfo s(*home.services);
         QVERIFY(showScreen(s));
 
-        QCOMPARE(s.frame()->title(), QStringLiteral("Posttest"));
+        QCOMPARE(control<QGroupBox>(&s, QStringLiteral("frClient"))->title(), QStringLiteral("Posttest"));
         QCOMPARE(edit(s, F::NameField)->text(), QStringLiteral("Pat Pretest"));
         QCOMPARE(edit(s, F::IdField)->text(), QStringLiteral("999-88-7777"));
         QCOMPARE(edit(s, F::AgeField)->text(), QStringLiteral("35"));
@@ -476,7 +476,7 @@ private slots:
         QVERIFY(showScreen(s));
         typeClient({QStringLiteral("Jane Roe"), QStringLiteral("123-45-6789"), QStringLiteral("42")});
         cancelButton(s)->setFocus(Qt::TabFocusReason);
-        QCOMPARE(s.statusLine()->text(), QStringLiteral("Cancel information input and return to Main Menu."));
+        QCOMPARE(msgPanel(&s)->text(), QStringLiteral("Cancel information input and return to Main Menu."));
         pressKey(Qt::Key_Return);
 
         QVERIFY(!s.isVisible());
@@ -497,9 +497,9 @@ private slots:
         home.session->flow.continueFlag = true;
         frmClientInfo s(*home.services);
         QVERIFY(showScreen(s));
-        QPushButton* pressed = s.menuRow()->cmdMenuChoice(button);
+        QPushButton* pressed = menuChoice(&s, button);
         pressed->setFocus(Qt::TabFocusReason);
-        const QString help = s.statusLine()->text();
+        const QString help = msgPanel(&s)->text();
 
         pressKey(Qt::Key(key));
         if (presses) {
@@ -509,7 +509,7 @@ private slots:
         }
         QVERIFY(s.isVisible());
         QCOMPARE(focused(), pressed);
-        QCOMPARE(s.statusLine()->text(), help);
+        QCOMPARE(msgPanel(&s)->text(), help);
         QVERIFY(home.messages.shown.empty());
         QCOMPARE(home.messages.beeps, 0);
         QVERIFY(home.session->flow.continueFlag);
@@ -669,7 +669,7 @@ private slots:
         QCOMPARE(focused(), okButton(again));
         leaveWindow(okButton(again));
         QCOMPARE(
-            again.statusLine()->text(),
+            msgPanel(&again)->text(),
             QStringLiteral("Exceeded limits of editing. No further editing is permitted. Press Enter to continue."));
         okButton(again)->click();
         QVERIFY(session.flow.continueFlag);
@@ -696,9 +696,8 @@ private slots:
         for (int i = 0; i < F::FieldCount; ++i)
             QVERIFY(!s.field(i)->isEnabled());
         leaveWindow(okButton(s));
-        QCOMPARE(s.statusLine()->text(),
-                 QStringLiteral("Client name has been deleted. No further editing is permitted. "
-                                "Press Enter to continue."));
+        QCOMPARE(msgPanel(&s)->text(), QStringLiteral("Client name has been deleted. No further editing is permitted. "
+                                                      "Press Enter to continue."));
         okButton(s)->click();
         QVERIFY(!s.isVisible());
         QCOMPARE(fileRecords(session), fileBefore);

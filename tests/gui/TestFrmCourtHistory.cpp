@@ -23,12 +23,12 @@ using F = frmCourtHistory;
 
 QPushButton* okButton(const frmCourtHistory& s)
 {
-    return s.menuRow()->cmdMenuChoice(0);
+    return menuChoice(&s, 0);
 }
 
 QPushButton* cancelButton(const frmCourtHistory& s)
 {
-    return s.menuRow()->cmdMenuChoice(1);
+    return menuChoice(&s, 1);
 }
 
 std::string courtText(const ClientRecord& r)
@@ -72,9 +72,9 @@ private slots:
         frmCourtHistory s(*home.services);
         QVERIFY(showScreen(s));
         QCOMPARE(s.windowTitle(), QStringLiteral("Court History"));
-        QCOMPARE(s.frame()->title(), QStringLiteral("Pretest"));
-        QVERIFY(s.clientNameLabel()->isVisible());
-        QCOMPARE(s.clientNameLabel()->text(), QStringLiteral("Jane Roe"));
+        QCOMPARE(control<QGroupBox>(&s, QStringLiteral("frCourt"))->title(), QStringLiteral("Pretest"));
+        QVERIFY(control<QLabel>(&s, QStringLiteral("lblClientName"))->isVisible());
+        QCOMPARE(control<QLabel>(&s, QStringLiteral("lblClientName"))->text(), QStringLiteral("Jane Roe"));
         for (int i = 0; i < F::FieldCount; ++i)
             QVERIFY(s.field(i)->text().isEmpty());
         QCOMPARE(focused(), s.field(F::FirstConvictionField));
@@ -259,13 +259,13 @@ private slots:
         QVERIFY(showScreen(s));
         for (int i = 0; i < F::FieldCount; ++i) {
             s.field(i)->setFocus(Qt::TabFocusReason);
-            QCOMPARE(s.statusLine()->text(), F::helpText(i));
+            QCOMPARE(msgPanel(&s)->text(), F::helpText(i));
             for (int j = 0; j < F::FieldCount; ++j)
-                QCOMPARE(s.findChild<QLabel*>(fieldLabelName(j))->font().bold(), i == j);
+                QCOMPARE(control<QLabel>(&s, fieldLabelName(j))->font().bold(), i == j);
         }
         cancelButton(s)->setFocus(Qt::TabFocusReason);
-        QCOMPARE(s.statusLine()->text(), QStringLiteral("Cancel information input and return to Main Menu."));
-        QVERIFY(!s.findChild<QLabel*>(fieldLabelName(F::AssaultField))->font().bold());
+        QCOMPARE(msgPanel(&s)->text(), QStringLiteral("Cancel information input and return to Main Menu."));
+        QVERIFY(!control<QLabel>(&s, fieldLabelName(F::AssaultField))->font().bold());
     }
 
     void cancelledNewClientLeavesNoTrace()
@@ -290,7 +290,7 @@ private slots:
         session.flow.continueFlag = false;
         frmCourtHistory s(*home.services);
         QVERIFY(showScreen(s));
-        QCOMPARE(s.clientNameLabel()->text(), QStringLiteral("Jane Roe"));
+        QCOMPARE(control<QLabel>(&s, QStringLiteral("lblClientName"))->text(), QStringLiteral("Jane Roe"));
         typeText(QStringLiteral("20"));
         pressKey(Qt::Key_Return);
         cancelButton(s)->setFocus(Qt::TabFocusReason);
@@ -322,9 +322,9 @@ private slots:
         home.session->flow.continueFlag = true;
         frmCourtHistory s(*home.services);
         QVERIFY(showScreen(s));
-        QPushButton* pressed = s.menuRow()->cmdMenuChoice(button);
+        QPushButton* pressed = menuChoice(&s, button);
         pressed->setFocus(Qt::TabFocusReason);
-        const QString help = s.statusLine()->text();
+        const QString help = msgPanel(&s)->text();
 
         pressKey(Qt::Key(key));
         if (presses) {
@@ -334,7 +334,7 @@ private slots:
         }
         QVERIFY(s.isVisible());
         QCOMPARE(focused(), pressed);
-        QCOMPARE(s.statusLine()->text(), help);
+        QCOMPARE(msgPanel(&s)->text(), help);
         QVERIFY(home.messages.shown.empty());
         QCOMPARE(home.messages.beeps, 0);
         QVERIFY(home.session->flow.continueFlag);
@@ -376,7 +376,7 @@ private slots:
         frmCourtHistory s(*home.services);
         QVERIFY(showScreen(s));
 
-        QCOMPARE(s.frame()->title(), QStringLiteral("Posttest"));
+        QCOMPARE(control<QGroupBox>(&s, QStringLiteral("frCourt"))->title(), QStringLiteral("Posttest"));
         const QStringList expected{QStringLiteral("22"), QStringLiteral("5"), QStringLiteral("0"),
                                    QStringLiteral("2"),  QStringLiteral("N"), QStringLiteral("1")};
         for (int i = 0; i < F::FieldCount; ++i)

@@ -81,12 +81,12 @@ private slots:
         SupervisorHome home(clients);
         frmSupervisorOptions form(*home.services);
         form.show();
-        auto* tabs = form.findChild<QTabWidget*>(QStringLiteral("sstSupervisorOperations"));
-        auto* choices = form.findChild<DatabaseChoices*>(QStringLiteral("DatabaseChoices"));
+        auto* tabs = control<QTabWidget>(&form, QStringLiteral("sstSupervisorOperations"));
+        auto* choices = control<DatabaseChoices>(&form, QStringLiteral("DatabaseChoices"));
         QVERIFY(tabs && choices);
         tabs->setCurrentIndex(frmSupervisorOptions::DatabaseTab);
         choices->setChoice(static_cast<DatabaseChoices::Choice>(choice));
-        form.findChild<QPushButton*>(QStringLiteral("cmdMenuChoice0"))->click();
+        menuChoice(&form, 0)->click();
         QCOMPARE(home.opener->opened.size(), std::size_t(1));
         QCOMPARE(int(home.opener->opened.front()), screen);
         QVERIFY(home.messages.shown.empty());
@@ -109,7 +109,7 @@ private slots:
         QVERIFY(csv.contains("CLIENT THREE"));
         QVERIFY(!readAll(home.path(QStringLiteral("clients.dictionary.csv"))).isEmpty());
         QCOMPARE(form.findChild<QProgressBar*>()->value(), 100);
-        QVERIFY(form.findChild<QLabel*>(QStringLiteral("lblStatus"))->text().startsWith(QStringLiteral("3 clients")));
+        QVERIFY(control<QLabel>(&form, QStringLiteral("lblStatus"))->text().startsWith(QStringLiteral("3 clients")));
         QVERIFY(home.messages.shown.empty());
     }
 
@@ -155,7 +155,7 @@ private slots:
         QVERIFY(form.report());
         QCOMPARE(form.report()->posttests, 2);
         QCOMPARE(form.report()->figures.pairs, 2);
-        const QString shown = form.findChild<QPlainTextEdit*>(QStringLiteral("txtFigures"))->toPlainText();
+        const QString shown = control<QPlainTextEdit>(&form, QStringLiteral("txtFigures"))->toPlainText();
         QVERIFY(shown.contains(QStringLiteral("Stress Coping")));
         QVERIFY(shown.contains(QStringLiteral("with their pretest: 2")));
 

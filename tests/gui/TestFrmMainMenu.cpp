@@ -58,14 +58,14 @@ struct MenuFixture
         menu = std::make_unique<frmMainMenu>(*home.services);
         menu->setNumLockSetter([this](bool on) { numLockSent.push_back(on); });
         menu->show();
-        menu->Activate();
+        menu->activate();
     }
-    QPushButton* button(int i) const { return menu->menuRow()->cmdMenuChoice(i); }
+    QPushButton* button(int i) const { return menuChoice(menu.get(), i); }
     QStringList listTexts() const
     {
         QStringList texts;
-        for (int i = 0; i < menu->lbNameDisplay()->count(); ++i)
-            texts << menu->lbNameDisplay()->item(i)->text();
+        for (int i = 0; i < control<QListWidget>(menu.get(), QStringLiteral("lbNameDisplay"))->count(); ++i)
+            texts << control<QListWidget>(menu.get(), QStringLiteral("lbNameDisplay"))->item(i)->text();
         return texts;
     }
 
@@ -87,7 +87,7 @@ private slots:
     {
         MenuFixture f;
         QCOMPARE(f.menu->windowTitle(), QStringLiteral("OLP Pre-Post Inventory"));
-        QCOMPARE(f.menu->lbNameDisplay()->count(), 0);
+        QCOMPARE(control<QListWidget>(f.menu.get(), QStringLiteral("lbNameDisplay"))->count(), 0);
         QCOMPARE(f.home.session->records.currentRecord(), 0);
         QVERIFY(!f.button(frmMainMenu::EditCurrentClient)->isEnabled());
         QVERIFY(f.button(frmMainMenu::AddNewClient)->isEnabled());
@@ -95,17 +95,17 @@ private slots:
 
         // Focus into the empty list goes on to "Add New Client".
         QVERIFY(QTest::qWaitForWindowActive(f.menu.get()));
-        f.menu->lbNameDisplay()->setFocus();
+        control<QListWidget>(f.menu.get(), QStringLiteral("lbNameDisplay"))->setFocus();
         QTRY_VERIFY(f.button(frmMainMenu::AddNewClient)->hasFocus());
         QVERIFY(!f.button(frmMainMenu::EditCurrentClient)->isEnabled());
-        QCOMPARE(f.menu->MsgPanel()->text(),
+        QCOMPARE(msgPanel(f.menu.get())->text(),
                  QStringLiteral("Enter a new client. Test client on computer or enter data from answer sheet."));
     }
 
     void fullRecordFileDisablesAdd()
     {
         MenuFixture f(numberedNames(51));
-        QCOMPARE(f.menu->lbNameDisplay()->count(), 51);
+        QCOMPARE(control<QListWidget>(f.menu.get(), QStringLiteral("lbNameDisplay"))->count(), 51);
         QCOMPARE(f.listTexts().first(), QStringLiteral("1-") + QStringLiteral("Client 1").leftJustified(25));
         QCOMPARE(f.listTexts().last(), QStringLiteral("51-") + QStringLiteral("Client 51").leftJustified(25));
         QVERIFY(!f.button(frmMainMenu::AddNewClient)->isEnabled());
@@ -122,11 +122,13 @@ private slots:
         names[11] = "Anne-Marie Smith-Jones";
         MenuFixture f(names);
         QVERIFY(QTest::qWaitForWindowActive(f.menu.get()));
-        QListWidget* list = f.menu->lbNameDisplay();
+        QListWidget* list = control<QListWidget>(f.menu.get(), QStringLiteral("lbNameDisplay"));
         list->setFocus();
         QTRY_VERIFY(list->hasFocus());
-        QCOMPARE(f.menu->MsgPanel()->text(), QStringLiteral("Use up or down arrow keys or mouse to select client."));
-        QCOMPARE(f.menu->fraClient()->palette().color(QPalette::Window), kHighlightColor);
+        QCOMPARE(msgPanel(f.menu.get())->text(),
+                 QStringLiteral("Use up or down arrow keys or mouse to select client."));
+        QCOMPARE(control<CaptionPanel>(f.menu.get(), QStringLiteral("fraClient"))->palette().color(QPalette::Window),
+                 kHighlightColor);
 
         list->setCurrentRow(11, QItemSelectionModel::ClearAndSelect);
         QCOMPARE(list->item(11)->text(),
@@ -144,7 +146,9 @@ private slots:
 
         // Leaving the list turns its frame blue and clears the status line.
         f.button(frmMainMenu::AddNewClient)->setFocus();
-        QTRY_COMPARE(f.menu->fraClient()->palette().color(QPalette::Window), kPlainColor);
+        QTRY_COMPARE(
+            control<CaptionPanel>(f.menu.get(), QStringLiteral("fraClient"))->palette().color(QPalette::Window),
+            kPlainColor);
     }
 
     void switchModeAndBack()
@@ -161,7 +165,7 @@ private slots:
         QCOMPARE(f.listTexts(), QStringList{QStringLiteral("1-") + QStringLiteral("Post One").leftJustified(25)});
         // The button keeps the focus, and the status line follows its new caption.
         QVERIFY(f.menu->menuRow()->highlighted() == frmMainMenu::SwitchMode);
-        QCOMPARE(f.menu->MsgPanel()->text(),
+        QCOMPARE(msgPanel(f.menu.get())->text(),
                  QStringLiteral("Switch to Pretest data disk and refresh client names display."));
         QCOMPARE(f.button(frmMainMenu::SwitchMode)->text(), QStringLiteral("Switch to Pretest"));
         QCOMPARE(f.menu->menuRow()->helpText(frmMainMenu::SwitchMode),
@@ -171,7 +175,7 @@ private slots:
         QTest::keyClick(f.button(frmMainMenu::SwitchMode), Qt::Key_Return);
         QCOMPARE(f.home.session->flow.mode, Mode::Pretest);
         QCOMPARE(f.listTexts().size(), 2);
-        QCOMPARE(f.menu->MsgPanel()->text(),
+        QCOMPARE(msgPanel(f.menu.get())->text(),
                  QStringLiteral("Switch to Posttest data disk and refresh client names display."));
         QCOMPARE(f.button(frmMainMenu::SwitchMode)->text(), QStringLiteral("Switch to Posttest"));
         QCOMPARE(f.menu->menuRow()->helpText(frmMainMenu::SwitchMode),
@@ -207,19 +211,21 @@ private slots:
                 editModes.push_back(s.session.records.EditMode);
                 s.session.flow.continueFlag = true;
             };
-        f.menu->lbNameDisplay()->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+        control<QListWidget>(f.menu.get(), QStringLiteral("lbNameDisplay"))
+            ->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
         f.menu->runCommand(frmMainMenu::EditCurrentClient);
         QCOMPARE(opener.opened,
                  (std::vector<ScreenId>{ScreenId::ClientInfo, ScreenId::CourtHistory, ScreenId::NewEntry}));
         QCOMPARE(editModes, (std::vector<bool>{true, true, true}));
         QVERIFY(!f.home.session->records.EditMode);
-        QVERIFY(f.menu->frMainMenu()->isVisible());
+        QVERIFY(control(f.menu.get(), QStringLiteral("frMainMenu"))->isVisible());
         QVERIFY(!f.button(frmMainMenu::EditCurrentClient)->isEnabled()); // a client must be chosen again
 
         // Cancelling the client information ends the flow there.
         opener.opened.clear();
         opener.handlers[ScreenId::ClientInfo] = [](AppServices& s) { s.session.flow.continueFlag = false; };
-        f.menu->lbNameDisplay()->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+        control<QListWidget>(f.menu.get(), QStringLiteral("lbNameDisplay"))
+            ->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
         f.menu->runCommand(frmMainMenu::EditCurrentClient);
         QCOMPARE(opener.opened, std::vector<ScreenId>{ScreenId::ClientInfo});
     }
@@ -238,7 +244,7 @@ private slots:
         QCOMPARE(opener.opened, std::vector<ScreenId>{ScreenId::TypeTest});
         QCOMPARE(f.home.session->records.recordCount(), 1);
         QVERIFY(f.button(frmMainMenu::AddNewClient)->hasFocus());
-        QVERIFY(f.menu->frMainMenu()->isVisible());
+        QVERIFY(control(f.menu.get(), QStringLiteral("frMainMenu"))->isVisible());
     }
 
     void addFlowGoesOnToTheEntryMethod()
@@ -324,13 +330,14 @@ private slots:
         QTest::keyClick(f.button(frmMainMenu::AddNewClient), Qt::Key_Return);
 
         QCOMPARE(f.home.session->records.recordCount(), listed + (completed ? 1 : 0));
-        QCOMPARE(f.menu->lbNameDisplay()->count(), listed + (completed ? 1 : 0));
+        QCOMPARE(control<QListWidget>(f.menu.get(), QStringLiteral("lbNameDisplay"))->count(),
+                 listed + (completed ? 1 : 0));
         if (focusOnAdd) {
             QVERIFY(f.button(frmMainMenu::AddNewClient)->hasFocus());
             QCOMPARE(f.menu->menuRow()->highlighted(), int(frmMainMenu::AddNewClient));
         } else {
             QVERIFY(!f.button(frmMainMenu::AddNewClient)->isEnabled());
-            QVERIFY(f.menu->lbNameDisplay()->hasFocus());
+            QVERIFY(control<QListWidget>(f.menu.get(), QStringLiteral("lbNameDisplay"))->hasFocus());
         }
     }
 
@@ -347,16 +354,21 @@ private slots:
         QFETCH(int, firstScreen);
         MenuFixture f({"Someone"});
         QVERIFY(QTest::qWaitForWindowExposed(f.menu.get()));
-        const QRect before(f.menu->fraClient()->mapTo(f.menu.get(), QPoint(0, 0)), f.menu->fraClient()->size());
+        const QRect before(
+            control<CaptionPanel>(f.menu.get(), QStringLiteral("fraClient"))->mapTo(f.menu.get(), QPoint(0, 0)),
+            control<CaptionPanel>(f.menu.get(), QStringLiteral("fraClient"))->size());
         QRect during;
         bool commandsHidden = false;
         f.home.opener->handlers[ScreenId(firstScreen)] = [&](AppServices& s) {
             QCoreApplication::processEvents(); // the layout reacts as it would under the screen
-            commandsHidden = !f.menu->frMainMenu()->isVisible();
-            during = QRect(f.menu->fraClient()->mapTo(f.menu.get(), QPoint(0, 0)), f.menu->fraClient()->size());
+            commandsHidden = !control(f.menu.get(), QStringLiteral("frMainMenu"))->isVisible();
+            during = QRect(
+                control<CaptionPanel>(f.menu.get(), QStringLiteral("fraClient"))->mapTo(f.menu.get(), QPoint(0, 0)),
+                control<CaptionPanel>(f.menu.get(), QStringLiteral("fraClient"))->size());
             s.session.flow.continueFlag = false;
         };
-        f.menu->lbNameDisplay()->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+        control<QListWidget>(f.menu.get(), QStringLiteral("lbNameDisplay"))
+            ->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
         f.menu->runCommand(command);
         QVERIFY(commandsHidden);
         QCOMPARE(during, before);
@@ -384,9 +396,9 @@ private slots:
         QCOMPARE(f.home.messages.shown[0].text, expected);
         QCOMPARE(f.home.messages.shown[0].buttons, MsgButtons::Ok);
         QVERIFY(f.menu->isVisible());
-        QVERIFY(f.menu->frMainMenu()->isVisible());
+        QVERIFY(control(f.menu.get(), QStringLiteral("frMainMenu"))->isVisible());
         QVERIFY(f.home.session->database.isOpen());
-        QCOMPARE(f.menu->lbNameDisplay()->count(), 1);
+        QCOMPARE(control<QListWidget>(f.menu.get(), QStringLiteral("lbNameDisplay"))->count(), 1);
     }
 
     void optionsAreTickedAndWritten()
@@ -396,18 +408,18 @@ private slots:
         settings.write("Settings", "NumLock", "True");
         settings.write("Settings", "PrintDOS", "TRUE"); // not "Tru...": off
         f.menu->readOptions();
-        QVERIFY(f.menu->mnuNumLock()->isChecked());
-        QVERIFY(!f.menu->mnuPrintDOS()->isChecked());
+        QVERIFY(control<QAction>(f.menu.get(), QStringLiteral("mnuNumLock"))->isChecked());
+        QVERIFY(!control<QAction>(f.menu.get(), QStringLiteral("mnuPrintDOS"))->isChecked());
 
-        f.menu->mnuNumLock()->trigger();
-        QVERIFY(!f.menu->mnuNumLock()->isChecked());
+        control<QAction>(f.menu.get(), QStringLiteral("mnuNumLock"))->trigger();
+        QVERIFY(!control<QAction>(f.menu.get(), QStringLiteral("mnuNumLock"))->isChecked());
         QCOMPARE(settings.read("Settings", "NumLock").value_or(""), std::string("False"));
         QVERIFY(!f.home.session->flow.numLock);
         QVERIFY(!f.numLockSent.empty());
         QCOMPARE(f.numLockSent.back(), false);
 
-        f.menu->mnuPrintDOS()->trigger();
-        QVERIFY(f.menu->mnuPrintDOS()->isChecked());
+        control<QAction>(f.menu.get(), QStringLiteral("mnuPrintDOS"))->trigger();
+        QVERIFY(control<QAction>(f.menu.get(), QStringLiteral("mnuPrintDOS"))->isChecked());
         QCOMPARE(settings.read("Settings", "PrintDOS").value_or(""), std::string("True"));
         QVERIFY(f.home.session->flow.printDOS);
 
@@ -467,14 +479,14 @@ private slots:
     {
         MenuFixture f;
         QVERIFY(QTest::qWaitForWindowActive(f.menu.get()));
-        f.menu->mnuAbout()->trigger();
+        control<QAction>(f.menu.get(), QStringLiteral("mnuAbout"))->trigger();
         auto* about = f.menu->findChild<frmAbout*>();
         QVERIFY(about);
         QVERIFY(about->isVisible());
         QVERIFY(!about->Splash());
         QTRY_VERIFY(about->isActiveWindow());
 
-        QTest::keyClick(about->menuRow()->cmdMenuChoice(0), Qt::Key_Return);
+        QTest::keyClick(menuChoice(about, 0), Qt::Key_Return);
         QTRY_VERIFY(f.menu->isActiveWindow());
     }
 
@@ -482,7 +494,7 @@ private slots:
     {
         MenuFixture f;
         QVERIFY(f.home.session->database.isOpen());
-        f.menu->mnuExit()->trigger();
+        control<QAction>(f.menu.get(), QStringLiteral("mnuExit"))->trigger();
         QVERIFY(!f.home.session->database.isOpen());
         QVERIFY(!f.menu->isVisible());
     }

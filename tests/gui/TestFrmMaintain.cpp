@@ -20,11 +20,11 @@ struct Screen
 {
     explicit Screen(AppServices& services) : form(services)
     {
-        list = form.findChild<QListWidget*>(QStringLiteral("lbNames"));
-        remove = form.findChild<QPushButton*>(QStringLiteral("cmdNamesOK"));
-        print = form.findChild<QPushButton*>(QStringLiteral("cmdPrint"));
-        cancel = form.findChild<QPushButton*>(QStringLiteral("cmdNamesCancel"));
-        status = form.findChild<QLabel*>(QStringLiteral("MsgPanel"));
+        list = control<QListWidget>(&form, QStringLiteral("lbNames"));
+        remove = control<QPushButton>(&form, QStringLiteral("cmdNamesOK"));
+        print = control<QPushButton>(&form, QStringLiteral("cmdPrint"));
+        cancel = control<QPushButton>(&form, QStringLiteral("cmdNamesCancel"));
+        status = msgPanel(&form);
     }
     // Chooses a line the way a click does.
     void choose(int row)

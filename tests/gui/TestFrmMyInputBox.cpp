@@ -37,13 +37,13 @@ private slots:
         box.show();
         QVERIFY(QTest::qWaitForWindowActive(&box));
 
-        box.menuRow()->cmdMenuChoice(0)->click();
+        menuChoice(&box, 0)->click();
         QCOMPARE(home.messages.shown.size(), std::size_t(1));
         QCOMPARE(home.messages.shown[0].title, QStringLiteral("Input required"));
         QCOMPARE(home.messages.shown[0].text, message);
         QCOMPARE(home.messages.shown[0].icon, MsgIcon::Question);
         QVERIFY(box.isVisible());
-        QTRY_VERIFY(box.txtInput()->hasFocus());
+        QTRY_VERIFY(control<QLineEdit>(&box, QStringLiteral("txtInput"))->hasFocus());
         QVERIFY(box.InputValue().isEmpty());
     }
 
@@ -55,14 +55,15 @@ private slots:
         box.setHelpMessage(QStringLiteral("Type it."));
         box.show();
         QVERIFY(QTest::qWaitForWindowActive(&box));
-        QTRY_VERIFY(box.txtInput()->hasFocus());
+        QTRY_VERIFY(control<QLineEdit>(&box, QStringLiteral("txtInput"))->hasFocus());
 
-        QTest::keyClicks(box.txtInput(), QStringLiteral("abcdefghij"));
-        QCOMPARE(box.txtInput()->text(), QStringLiteral("abcdefgh")); // InputLength caps the field
-        QTest::keyClick(box.txtInput(), Qt::Key_Return);
+        QTest::keyClicks(control<QLineEdit>(&box, QStringLiteral("txtInput")), QStringLiteral("abcdefghij"));
+        QCOMPARE(control<QLineEdit>(&box, QStringLiteral("txtInput"))->text(),
+                 QStringLiteral("abcdefgh")); // InputLength caps the field
+        QTest::keyClick(control<QLineEdit>(&box, QStringLiteral("txtInput")), Qt::Key_Return);
         QVERIFY(box.isVisible());
-        QVERIFY(box.menuRow()->cmdMenuChoice(0)->hasFocus());
-        QTest::keyClick(box.menuRow()->cmdMenuChoice(0), Qt::Key_Return);
+        QVERIFY(menuChoice(&box, 0)->hasFocus());
+        QTest::keyClick(menuChoice(&box, 0), Qt::Key_Return);
         QVERIFY(!box.isVisible());
         QCOMPARE(box.result(), int(QDialog::Accepted));
         QCOMPARE(box.InputValue(), QStringLiteral("abcdefgh"));
@@ -84,11 +85,11 @@ private slots:
         box.show();
         QVERIFY(QTest::qWaitForWindowActive(&box));
         QVERIFY(!box.Cancelled());
-        QTest::keyClicks(box.txtInput(), QStringLiteral("x"));
+        QTest::keyClicks(control<QLineEdit>(&box, QStringLiteral("txtInput")), QStringLiteral("x"));
         if (byEscape)
-            QTest::keyClick(box.txtInput(), Qt::Key_Escape);
+            QTest::keyClick(control<QLineEdit>(&box, QStringLiteral("txtInput")), Qt::Key_Escape);
         else
-            QTest::keyClick(box.menuRow()->cmdMenuChoice(1), Qt::Key_Return);
+            QTest::keyClick(menuChoice(&box, 1), Qt::Key_Return);
         QVERIFY(!box.isVisible());
         QVERIFY(box.Cancelled());
         QVERIFY(box.InputValue().isEmpty());
@@ -99,9 +100,9 @@ private slots:
         TestHome home;
         frmMyInputBox box(*home.services);
         box.setPasswordInput(true);
-        QCOMPARE(box.txtInput()->echoMode(), QLineEdit::Password);
+        QCOMPARE(control<QLineEdit>(&box, QStringLiteral("txtInput"))->echoMode(), QLineEdit::Password);
         box.setPasswordInput(false);
-        QCOMPARE(box.txtInput()->echoMode(), QLineEdit::Normal);
+        QCOMPARE(control<QLineEdit>(&box, QStringLiteral("txtInput"))->echoMode(), QLineEdit::Normal);
     }
 };
 

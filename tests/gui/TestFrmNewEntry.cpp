@@ -132,11 +132,6 @@ qsizetype gridCount(const frmNewEntry& form)
     return form.findChildren<AnswerGrid*>().size();
 }
 
-QLabel* statusLine(const frmNewEntry& form)
-{
-    return control<QLabel>(&form, QStringLiteral("MsgPanel"));
-}
-
 const QColor kGreen(0, 255, 0);
 const QColor kCyan(0, 255, 255);
 
@@ -233,10 +228,10 @@ void TestFrmNewEntry::buildsFourGridsFromTheInventory()
     QCOMPARE(form->currentGrid(), 0);
     QCOMPARE(grid(*form, 0)->highlightedRow(), 1);
     QCOMPARE(grid(*form, 0)->cellBackground(1, 1), kCyan);
-    QCOMPARE(statusLine(*form)->text(), QStringLiteral("0=No answer, 1=True, 2=False, Tab=Next grid"));
-    QVERIFY(form->cmdMenuChoice(0)->isEnabled());
-    QCOMPARE(form->cmdMenuChoice(0)->text(), QStringLiteral("Save"));
-    QCOMPARE(form->cmdMenuChoice(1)->text(), QStringLiteral("Cancel"));
+    QCOMPARE(msgPanel(&*form)->text(), QStringLiteral("0=No answer, 1=True, 2=False, Tab=Next grid"));
+    QVERIFY(menuChoice(&*form, 0)->isEnabled());
+    QCOMPARE(menuChoice(&*form, 0)->text(), QStringLiteral("Save"));
+    QCOMPARE(menuChoice(&*form, 1)->text(), QStringLiteral("Cancel"));
 
     // Tab walks the grids in order, each showing its legend, then Save and Cancel.
     const char* legends[] = {"0=No answer, 1=Rare/Never, 2=Sometimes, 3=Often, 4=Very Often, Tab=Next grid",
@@ -245,16 +240,16 @@ void TestFrmNewEntry::buildsFourGridsFromTheInventory()
     for (int g = 1; g < 4; ++g) {
         press(*form, Qt::Key_Tab);
         QCOMPARE(form->focusWidget(), grid(*form, g));
-        QCOMPARE(statusLine(*form)->text(), QString::fromLatin1(legends[g - 1]));
+        QCOMPARE(msgPanel(&*form)->text(), QString::fromLatin1(legends[g - 1]));
         QCOMPARE(grid(*form, g - 1)->highlightedRow(), 0);
         QCOMPARE(grid(*form, g)->highlightedRow(), 1);
     }
     press(*form, Qt::Key_Tab);
-    QCOMPARE(form->focusWidget(), form->cmdMenuChoice(0));
-    QCOMPARE(statusLine(*form)->text(), QStringLiteral("SAVE data, close this window and return to Main Menu"));
+    QCOMPARE(form->focusWidget(), menuChoice(&*form, 0));
+    QCOMPARE(msgPanel(&*form)->text(), QStringLiteral("SAVE data, close this window and return to Main Menu"));
     press(*form, Qt::Key_Tab);
-    QCOMPARE(form->focusWidget(), form->cmdMenuChoice(1));
-    QCOMPARE(statusLine(*form)->text(), QStringLiteral("DISCARD data, close this window and return to Main Menu"));
+    QCOMPARE(form->focusWidget(), menuChoice(&*form, 1));
+    QCOMPARE(msgPanel(&*form)->text(), QStringLiteral("DISCARD data, close this window and return to Main Menu"));
 }
 
 void TestFrmNewEntry::buildsGridsOfEveryTypeInBankOrder()
@@ -274,8 +269,8 @@ void TestFrmNewEntry::buildsGridsOfEveryTypeInBankOrder()
     QCOMPARE(grid(*form, 0)->cellText(2, 0), QStringLiteral("4."));
     QCOMPARE(grid(*form, 1)->cellText(2, 0), QStringLiteral("8."));
     QCOMPARE(grid(*form, 0)->width(), grid(*form, 0)->twips(1750));
-    QCOMPARE(statusLine(*form)->text(), QStringLiteral("0=No answer, 1=True, 2=Mostly True, 3=Can't Decide, "
-                                                       "4=Mostly False, 5=False, Tab=Next grid"));
+    QCOMPARE(msgPanel(&*form)->text(), QStringLiteral("0=No answer, 1=True, 2=Mostly True, 3=Can't Decide, "
+                                                      "4=Mostly False, 5=False, Tab=Next grid"));
     // A stored "5" shows in the fifth column; "5" is taken in a five-column grid.
     QCOMPARE(grid(*form, 0)->cellText(1, 5), QStringLiteral("X"));
     QTest::keyClick(form->focusWidget(), Qt::Key_Down);
@@ -283,10 +278,10 @@ void TestFrmNewEntry::buildsGridsOfEveryTypeInBankOrder()
     QCOMPARE(form->answerBuffer()[3], '5');
     QCOMPARE(f.home.messages.beeps, 0);
     QCOMPARE(form->currentGrid(), 1);
-    QCOMPARE(statusLine(*form)->text(), QStringLiteral("0=No answer, 1=True, 2=False, Tab=Next grid"));
+    QCOMPARE(msgPanel(&*form)->text(), QStringLiteral("0=No answer, 1=True, 2=False, Tab=Next grid"));
     press(*form, Qt::Key_Tab);
-    QCOMPARE(statusLine(*form)->text(), QStringLiteral("0=No answer, 1=Very Often, 2=Often, 3=Can't Decide, "
-                                                       "4=Often, 5=Very Often, Tab=Next grid"));
+    QCOMPARE(msgPanel(&*form)->text(), QStringLiteral("0=No answer, 1=Very Often, 2=Often, 3=Can't Decide, "
+                                                      "4=Often, 5=Very Often, Tab=Next grid"));
 }
 
 void TestFrmNewEntry::digitsAcceptedByType_data()
@@ -502,7 +497,7 @@ void TestFrmNewEntry::saveWithoutKeysStoresStringUnchanged()
     const std::string responses = intendedSheet();
     f.newClient(responses);
     auto form = f.open();
-    form->cmdMenuChoice(0)->click();
+    menuChoice(&*form, 0)->click();
     QCOMPARE(f.store().recordCount(), 1);
     QCOMPARE(f.fileRecord(1).Responses.str(), responses);
     QCOMPARE(f.home.session->flow.continueFlag, true);
@@ -525,7 +520,7 @@ void TestFrmNewEntry::wholeSheetKeyedAndSaved()
     // Only the last item's end-of-sheet beep.
     QCOMPARE(f.home.messages.beeps, 1);
     press(*form, Qt::Key_Tab);
-    QCOMPARE(form->focusWidget(), form->cmdMenuChoice(0));
+    QCOMPARE(form->focusWidget(), menuChoice(&*form, 0));
     QTest::keyClick(form->focusWidget(), Qt::Key_Return);
 
     QCOMPARE(form->result(), int(QDialog::Accepted));
@@ -548,7 +543,7 @@ void TestFrmNewEntry::editSaveUpdatesRecordAndPretestRow()
     auto form = f.open();
     QCOMPARE(grid(*form, 0)->cellText(1, 1), QStringLiteral("X"));
     type(*form, QStringLiteral("22"));
-    form->cmdMenuChoice(0)->click();
+    menuChoice(&*form, 0)->click();
     std::string expected(147, '1');
     expected[0] = expected[1] = '2';
     QCOMPARE(f.store().recordCount(), 1);
@@ -567,7 +562,7 @@ void TestFrmNewEntry::cancelNewTestBlanksClient()
         auto form = f.open();
         type(*form, QStringLiteral("1212"));
         press(*form, Qt::Key_Tab, 5);
-        QCOMPARE(form->focusWidget(), form->cmdMenuChoice(1));
+        QCOMPARE(form->focusWidget(), menuChoice(&*form, 1));
         QTest::keyClick(form->focusWidget(), Qt::Key_Return);
 
         QCOMPARE(form->result(), int(QDialog::Rejected));
@@ -605,12 +600,12 @@ void TestFrmNewEntry::buttonsTakeOnlyEnterAndSpace()
     f.newClient();
     auto form = f.open();
     press(*form, Qt::Key_Tab, 4);
-    QCOMPARE(form->focusWidget(), form->cmdMenuChoice(0));
+    QCOMPARE(form->focusWidget(), menuChoice(&*form, 0));
     type(*form, QStringLiteral("1x"));
     press(*form, Qt::Key_Down);
     press(*form, Qt::Key_Escape);
     QVERIFY(form->isVisible());
-    QCOMPARE(form->focusWidget(), form->cmdMenuChoice(0));
+    QCOMPARE(form->focusWidget(), menuChoice(&*form, 0));
     QCOMPARE(form->answerBuffer(), std::string(147, '0'));
     // Shift+Tab goes back to the last grid, at its remembered row.
     QTest::keyClick(form->focusWidget(), Qt::Key_Backtab);
@@ -661,7 +656,7 @@ void TestFrmNewEntry::failedSaveKeepsAnswersOnScreen()
     f.store().setRecordFile(blocked);
     auto form = f.open();
     type(*form, QStringLiteral("21"));
-    form->cmdMenuChoice(0)->click();
+    menuChoice(&*form, 0)->click();
     QVERIFY(form->isVisible());
     QCOMPARE(f.home.messages.shown.size(), std::size_t(1));
     QCOMPARE(f.home.messages.shown[0].icon, MsgIcon::Critical);
@@ -669,8 +664,8 @@ void TestFrmNewEntry::failedSaveKeepsAnswersOnScreen()
     QCOMPARE(f.store().recordCount(), 0);
     QCOMPARE(r.Responses.str(), std::string(147, '0'));
     QCOMPARE(form->answerBuffer().substr(0, 2), std::string("21"));
-    QVERIFY(form->cmdMenuChoice(0)->isEnabled());
-    QVERIFY(form->cmdMenuChoice(1)->isEnabled());
+    QVERIFY(menuChoice(&*form, 0)->isEnabled());
+    QVERIFY(menuChoice(&*form, 1)->isEnabled());
 }
 
 void TestFrmNewEntry::openedThroughTheScreenRegistry()

@@ -64,10 +64,7 @@ struct Fixture
 
 template <typename T> T* child(QWidget* screen, const QString& name)
 {
-    T* w = screen->findChild<T*>(name);
-    if (!w)
-        qFatal("no child %s", qPrintable(name));
-    return w;
+    return control<T>(screen, name);
 }
 
 QTextEdit* question(QWidget* s)

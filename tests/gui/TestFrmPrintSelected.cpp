@@ -16,9 +16,9 @@ struct Screen
 {
     explicit Screen(AppServices& services) : form(services)
     {
-        list = form.findChild<QListWidget*>(QStringLiteral("lbNameDisplay"));
+        list = control<QListWidget>(&form, QStringLiteral("lbNameDisplay"));
         for (int i = 0; i < 4; ++i)
-            buttons.push_back(form.findChild<QPushButton*>(QStringLiteral("cmdMenuChoice%1").arg(i)));
+            buttons.push_back(menuChoice(&form, i));
     }
     QPushButton* button(frmPrintSelected::Command command) const { return buttons.at(command); }
 

@@ -70,7 +70,7 @@ QImage blankPage(bool anchor, bool reference)
 
 QPushButton* button(QWidget& screen, int index)
 {
-    return screen.findChild<QPushButton*>(QStringLiteral("cmdMenuChoice%1").arg(index));
+    return menuChoice(&screen, index);
 }
 
 struct ScanFixture
@@ -149,7 +149,7 @@ private slots:
         QCOMPARE(button(screen, 3)->text(), QStringLiteral("Cancel"));
         screen.show();
         QVERIFY(QTest::qWaitForWindowActive(&screen));
-        auto* status = screen.findChild<QLabel*>(QStringLiteral("MsgPanel"));
+        auto* status = msgPanel(&screen);
         QTRY_VERIFY(status->text().startsWith(QStringLiteral("Scan the completed answer sheet now")));
         QTest::keyClick(button(screen, 0), Qt::Key_Down);
         QVERIFY(status->text().startsWith(QStringLiteral("Read a completed answer sheet scanned before")));

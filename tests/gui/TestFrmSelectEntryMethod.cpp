@@ -56,13 +56,13 @@ private slots:
         frmSelectEntryMethod screen(*home.services);
         QCOMPARE(screen.windowTitle(), QStringLiteral("Entry Method"));
         QCOMPARE(screen.menuRow()->count(), 4);
-        QCOMPARE(screen.menuRow()->cmdMenuChoice(3)->text(), QStringLiteral("Cancel New Client Entry"));
+        QCOMPARE(menuChoice(&screen, 3)->text(), QStringLiteral("Cancel New Client Entry"));
         screen.show();
         QVERIFY(QTest::qWaitForWindowActive(&screen));
-        QTRY_COMPARE(screen.MsgPanel()->text(), QStringLiteral("Onscreen Presentation. Enter client information then "
+        QTRY_COMPARE(msgPanel(&screen)->text(), QStringLiteral("Onscreen Presentation. Enter client information then "
                                                                "present the test on the computer."));
-        QTest::keyClick(screen.menuRow()->cmdMenuChoice(0), Qt::Key_Down);
-        QCOMPARE(screen.MsgPanel()->text(), QStringLiteral("Paper-Pencil Presentation. Manually enter test information "
+        QTest::keyClick(menuChoice(&screen, 0), Qt::Key_Down);
+        QCOMPARE(msgPanel(&screen)->text(), QStringLiteral("Paper-Pencil Presentation. Manually enter test information "
                                                            "from completed answer sheet."));
     }
 
@@ -73,7 +73,7 @@ private slots:
         home.session->flow.continueFlag = true;
         frmSelectEntryMethod screen(*home.services);
         screen.show();
-        screen.menuRow()->cmdMenuChoice(frmSelectEntryMethod::AnswerSheet)->click();
+        menuChoice(&screen, frmSelectEntryMethod::AnswerSheet)->click();
         QCOMPARE(home.opener->opened, (Screens{ScreenId::ClientInfo, ScreenId::CourtHistory, ScreenId::NewEntry}));
         QCOMPARE(script.flagOnEntry, (std::vector<bool>{true, false, false}));
         QVERIFY(!screen.isVisible());
@@ -106,7 +106,7 @@ private slots:
         script.cancelAt = ScreenId(cancelAt);
         frmSelectEntryMethod screen(*home.services);
         screen.show();
-        screen.menuRow()->cmdMenuChoice(method)->click();
+        menuChoice(&screen, method)->click();
         QCOMPARE(home.opener->opened, expected);
         QVERIFY(home.opener->inputRequests.empty()); // no secret code without a finished test
         QVERIFY(!home.session->flow.continueFlag);
@@ -120,7 +120,7 @@ private slots:
         home.opener->inputs = {{QString(), true}, {QStringLiteral("x"), false}, {QStringLiteral("k"), false}};
         frmSelectEntryMethod screen(*home.services);
         screen.show();
-        screen.menuRow()->cmdMenuChoice(frmSelectEntryMethod::AdministerTest)->click();
+        menuChoice(&screen, frmSelectEntryMethod::AdministerTest)->click();
         QCOMPARE(home.opener->opened, (Screens{ScreenId::ClientInfo, ScreenId::CourtHistory, ScreenId::SelectLanguage,
                                                ScreenId::PresentQA}));
         // The language screen is opened with the flag set; the test after the message.
@@ -131,7 +131,7 @@ private slots:
         // A cancelled prompt comes back; a wrong code is refused; the right one ends it.
         QCOMPARE(home.opener->inputRequests.size(), std::size_t(3));
         QCOMPARE(home.messages.lastText(), QStringLiteral("Incorrect Secret Code.  Please try again."));
-        QCOMPARE(screen.MsgPanel()->text(), QStringLiteral("Enter secret code to continue."));
+        QCOMPARE(msgPanel(&screen)->text(), QStringLiteral("Enter secret code to continue."));
         QVERIFY(!screen.isVisible());
     }
 
@@ -150,7 +150,7 @@ private slots:
         home.opener->inputs = {{QStringLiteral("K"), false}};
         frmSelectEntryMethod screen(*home.services);
         screen.show();
-        screen.menuRow()->cmdMenuChoice(frmSelectEntryMethod::AdministerTest)->click();
+        menuChoice(&screen, frmSelectEntryMethod::AdministerTest)->click();
         QCOMPARE(home.opener->opened, (Screens{ScreenId::ClientInfo, ScreenId::CourtHistory, ScreenId::PresentQA}));
         QCOMPARE(home.session->flow.language, std::string("English"));
     }
@@ -162,7 +162,7 @@ private slots:
         home.session->records.ScanEditMode = true;
         frmSelectEntryMethod screen(*home.services);
         screen.show();
-        screen.menuRow()->cmdMenuChoice(frmSelectEntryMethod::ScanSheet)->click();
+        menuChoice(&screen, frmSelectEntryMethod::ScanSheet)->click();
         QCOMPARE(home.opener->opened, Screens{ScreenId::ScanSheet});
         QVERIFY(!script.scanEditModeSeen);
         QVERIFY(!screen.isVisible());
@@ -175,9 +175,9 @@ private slots:
         frmSelectEntryMethod screen(*home.services);
         screen.show();
         QVERIFY(QTest::qWaitForWindowActive(&screen));
-        QTest::keyClick(screen.menuRow()->cmdMenuChoice(0), Qt::Key_Up);
-        QVERIFY(screen.menuRow()->cmdMenuChoice(frmSelectEntryMethod::CancelEntry)->hasFocus());
-        QTest::keyClick(screen.menuRow()->cmdMenuChoice(frmSelectEntryMethod::CancelEntry), Qt::Key_Return);
+        QTest::keyClick(menuChoice(&screen, 0), Qt::Key_Up);
+        QVERIFY(menuChoice(&screen, frmSelectEntryMethod::CancelEntry)->hasFocus());
+        QTest::keyClick(menuChoice(&screen, frmSelectEntryMethod::CancelEntry), Qt::Key_Return);
         QVERIFY(home.opener->opened.empty());
         QVERIFY(!home.session->flow.continueFlag);
         QVERIFY(!screen.isVisible());

@@ -18,12 +18,12 @@ namespace {
 
 QPushButton* button(QWidget* s, int index)
 {
-    return s->findChild<QPushButton*>(QStringLiteral("cmdMenuChoice%1").arg(index));
+    return menuChoice(s, index);
 }
 
 QString status(QWidget* s)
 {
-    return s->findChild<QLabel*>(QStringLiteral("MsgPanel"))->text();
+    return msgPanel(s)->text();
 }
 
 void useBankWithTables(TestHome& home, const QStringList& tables)

@@ -28,16 +28,16 @@ struct Screen
 {
     explicit Screen(AppServices& services) : form(services)
     {
-        tabs = form.findChild<QTabWidget*>(QStringLiteral("sstSupervisorOperations"));
-        chkPostReport = form.findChild<QCheckBox*>(QStringLiteral("chkPostReport"));
-        chkSumPage = form.findChild<QCheckBox*>(QStringLiteral("chkSumPage"));
-        chkComparison = form.findChild<QCheckBox*>(QStringLiteral("chkComparison"));
+        tabs = control<QTabWidget>(&form, QStringLiteral("sstSupervisorOperations"));
+        chkPostReport = control<QCheckBox>(&form, QStringLiteral("chkPostReport"));
+        chkSumPage = control<QCheckBox>(&form, QStringLiteral("chkSumPage"));
+        chkComparison = control<QCheckBox>(&form, QStringLiteral("chkComparison"));
         for (int i = 0; i < 4; ++i)
-            choices.push_back(form.findChild<QRadioButton*>(QStringLiteral("optPrintOption%1").arg(i)));
-        execute = form.findChild<QPushButton*>(QStringLiteral("cmdMenuChoice0"));
-        mainMenu = form.findChild<QPushButton*>(QStringLiteral("cmdMenuChoice1"));
-        status = form.findChild<QLabel*>(QStringLiteral("MsgPanel"));
-        clientLabel = form.findChild<QLabel*>(QStringLiteral("lblNameDisplay"));
+            choices.push_back(control<QRadioButton>(&form, QStringLiteral("optPrintOption%1").arg(i)));
+        execute = menuChoice(&form, 0);
+        mainMenu = menuChoice(&form, 1);
+        status = msgPanel(&form);
+        clientLabel = control<QLabel>(&form, QStringLiteral("lblNameDisplay"));
     }
     bool ready() const
     {
@@ -211,7 +211,7 @@ private slots:
         SupervisorHome home(1);
         Screen s(*home.services);
         QVERIFY(showScreen(s.form));
-        auto* panel = s.form.findChild<QFrame*>(QStringLiteral("pnlSupervisorOperations"));
+        auto* panel = control<QFrame>(&s.form, QStringLiteral("pnlSupervisorOperations"));
         QVERIFY(panel);
         QCOMPARE(panel->palette().color(QPalette::Window), kPlainColor);
         s.tabs->tabBar()->setFocus();
@@ -458,7 +458,7 @@ private slots:
         // "Stop" is pressed while the second report is being printed.
         home.output.onPrint = [&](int job) {
             if (job == 2)
-                s.form.findChild<QProgressDialog*>(kReportProgressName)->cancel();
+                control<QProgressDialog>(&s.form, kReportProgressName)->cancel();
         };
         s.form.show();
         s.choices[2]->click();

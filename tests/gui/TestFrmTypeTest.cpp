@@ -71,13 +71,14 @@ private slots:
         home.session->loadRecordFile(Mode::Posttest);
         frmTypeTest screen(*home.services);
         QCOMPARE(screen.windowTitle(), QStringLiteral("Type of Test"));
-        QCOMPARE(screen.MsgPanel()->text(),
+        QCOMPARE(msgPanel(&screen)->text(),
                  QStringLiteral("Use up or down arrow keys or mouse to select the type of test to "
                                 "enter. Select Cancel to quit and return to the main menu."));
         screen.show();
         QVERIFY(QTest::qWaitForWindowActive(&screen));
-        QTRY_VERIFY(screen.typeRow()->cmdMenuChoice(frmTypeTest::PreTest)->hasFocus());
-        QTest::keyClick(screen.typeRow()->cmdMenuChoice(frmTypeTest::PreTest), Qt::Key_Return);
+        QTRY_VERIFY(menuChoice(control(&screen, QStringLiteral("fraTypeTest")), frmTypeTest::PreTest)->hasFocus());
+        QTest::keyClick(menuChoice(control(&screen, QStringLiteral("fraTypeTest")), frmTypeTest::PreTest),
+                        Qt::Key_Return);
 
         QCOMPARE(home.session->flow.mode, Mode::Pretest);
         QCOMPARE(home.session->records.recordCount(), 3);
@@ -94,7 +95,8 @@ private slots:
         screen.show();
         QVERIFY(QTest::qWaitForWindowExposed(&screen));
         // The caption sits right above the buttons; the window is as tall as its contents.
-        QCOMPARE(screen.fraTypeTest()->height(), screen.fraTypeTest()->sizeHint().height());
+        QCOMPARE(control(&screen, QStringLiteral("fraTypeTest"))->height(),
+                 control(&screen, QStringLiteral("fraTypeTest"))->sizeHint().height());
     }
 
     void cancelLeavesTheCountAndMarksTheEntry_data()
@@ -116,7 +118,7 @@ private slots:
         if (byEscape)
             screen.reject();
         else
-            screen.typeRow()->cmdMenuChoice(frmTypeTest::CancelType)->click();
+            menuChoice(control(&screen, QStringLiteral("fraTypeTest")), frmTypeTest::CancelType)->click();
         QCOMPARE(home.session->records.recordCount(), 2);
         QCOMPARE(home.session->records.entry(3).TAdmin.str(), std::string("0"));
         QVERIFY(!home.session->flow.continueFlag);
@@ -128,7 +130,7 @@ private slots:
         TestHome home;
         frmTypeTest screen(*home.services);
         screen.show();
-        screen.typeRow()->cmdMenuChoice(frmTypeTest::PostTest)->click();
+        menuChoice(control(&screen, QStringLiteral("fraTypeTest")), frmTypeTest::PostTest)->click();
         QCOMPARE(home.messages.shown.size(), std::size_t(1));
         QCOMPARE(home.messages.shown[0].title, QStringLiteral("Pretest Database"));
         QCOMPARE(home.messages.shown[0].text, QStringLiteral("Database empty.\nCannot perform this function."));
@@ -154,19 +156,19 @@ private slots:
         frmTypeTest screen(*home.services);
         screen.show();
         QVERIFY(QTest::qWaitForWindowActive(&screen));
-        screen.typeRow()->cmdMenuChoice(frmTypeTest::PostTest)->click();
+        menuChoice(control(&screen, QStringLiteral("fraTypeTest")), frmTypeTest::PostTest)->click();
         QVERIFY(screen.isShowingNames());
         QCOMPARE(screen.windowTitle(), QStringLiteral("Select Pretest Name"));
         QCOMPARE(home.session->flow.mode, Mode::Posttest);
-        QListWidget* list = screen.lstPretestNames();
+        QListWidget* list = control<QListWidget>(&screen, QStringLiteral("lstPretestNames"));
         QCOMPARE(list->count(), 2);
         QCOMPARE(list->item(0)->text(),
                  QStringLiteral("1-111-22-3333 ") + QStringLiteral("First Client").leftJustified(25));
         QCOMPARE(list->item(1)->text(),
                  QStringLiteral("2-444-55-6666 ") + QStringLiteral("Second-Client").leftJustified(25));
-        QVERIFY(!screen.nameRow()->cmdMenuChoice(frmTypeTest::NameOk)->isEnabled());
+        QVERIFY(!menuChoice(control(&screen, QStringLiteral("fraPretestNames")), frmTypeTest::NameOk)->isEnabled());
         QTRY_VERIFY(list->hasFocus());
-        QCOMPARE(screen.MsgPanel()->text(), QStringLiteral("Use up or down arrow keys or mouse to select client."));
+        QCOMPARE(msgPanel(&screen)->text(), QStringLiteral("Use up or down arrow keys or mouse to select client."));
 
         QTest::keyClick(list, Qt::Key_Down);
         QTest::keyClick(list, Qt::Key_Down);
@@ -174,14 +176,15 @@ private slots:
         stored.NameDeleted = "";
         QCOMPARE(home.session->records.pretestCopy.toBytes(), stored.toBytes());
         QCOMPARE(home.session->records.entry(3).CarriedScore.str(), (std::to_string(expected) + " ").substr(0, 2));
-        QVERIFY(screen.nameRow()->cmdMenuChoice(frmTypeTest::NameOk)->isEnabled());
-        QCOMPARE(screen.MsgPanel()->text(),
+        QVERIFY(menuChoice(control(&screen, QStringLiteral("fraPretestNames")), frmTypeTest::NameOk)->isEnabled());
+        QCOMPARE(msgPanel(&screen)->text(),
                  QStringLiteral("Click OK or press Enter to select this client for Posttest "
                                 "entry. Select Cancel to quit and return to the main menu."));
 
         QTest::keyClick(list, Qt::Key_Return);
-        QVERIFY(screen.nameRow()->cmdMenuChoice(frmTypeTest::NameOk)->hasFocus());
-        QTest::keyClick(screen.nameRow()->cmdMenuChoice(frmTypeTest::NameOk), Qt::Key_Return);
+        QVERIFY(menuChoice(control(&screen, QStringLiteral("fraPretestNames")), frmTypeTest::NameOk)->hasFocus());
+        QTest::keyClick(menuChoice(control(&screen, QStringLiteral("fraPretestNames")), frmTypeTest::NameOk),
+                        Qt::Key_Return);
         QVERIFY(home.session->flow.continueFlag);
         QVERIFY(home.session->flow.pretestChosen);
         QCOMPARE(home.session->records.recordCount(), 2);
@@ -195,9 +198,10 @@ private slots:
         home.session->flow.pretestChosen = true;
         frmTypeTest screen(*home.services);
         screen.show();
-        screen.typeRow()->cmdMenuChoice(frmTypeTest::PostTest)->click();
-        screen.lstPretestNames()->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
-        screen.nameRow()->cmdMenuChoice(frmTypeTest::CancelName)->click();
+        menuChoice(control(&screen, QStringLiteral("fraTypeTest")), frmTypeTest::PostTest)->click();
+        control<QListWidget>(&screen, QStringLiteral("lstPretestNames"))
+            ->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+        menuChoice(control(&screen, QStringLiteral("fraPretestNames")), frmTypeTest::CancelName)->click();
         QVERIFY(!home.session->flow.continueFlag);
         QVERIFY(!home.session->flow.pretestChosen);
         QCOMPARE(home.session->records.entry(1).TAdmin.str(), std::string(" ")); // only the type frame marks "0"
@@ -213,10 +217,11 @@ private slots:
         screen.show();
         QVERIFY(screen.isShowingNames());
         QCOMPARE(screen.windowTitle(), QStringLiteral("Select Pretest Name"));
-        QCOMPARE(screen.lstPretestNames()->count(), 1);
+        QCOMPARE(control<QListWidget>(&screen, QStringLiteral("lstPretestNames"))->count(), 1);
         QCOMPARE(home.session->flow.mode, Mode::Pretest);
-        screen.lstPretestNames()->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
-        screen.nameRow()->cmdMenuChoice(frmTypeTest::NameOk)->click();
+        control<QListWidget>(&screen, QStringLiteral("lstPretestNames"))
+            ->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+        menuChoice(control(&screen, QStringLiteral("fraPretestNames")), frmTypeTest::NameOk)->click();
         QVERIFY(home.session->flow.continueFlag);
         QVERIFY(home.session->flow.pretestChosen);
         QCOMPARE(home.session->records.pretestCopy.Name.trimmed(), std::string("Listed Client"));
@@ -229,7 +234,7 @@ private slots:
         home.session->loadRecordFile(Mode::Posttest);
         frmTypeTest screen(*home.services);
         screen.show();
-        screen.typeRow()->cmdMenuChoice(frmTypeTest::PreTest)->click();
+        menuChoice(control(&screen, QStringLiteral("fraTypeTest")), frmTypeTest::PreTest)->click();
         QCOMPARE(home.messages.shown.size(), std::size_t(1));
         QVERIFY(home.messages.shown[0].text.contains(QStringLiteral("51")));
         QVERIFY(!home.session->flow.continueFlag);
@@ -244,14 +249,15 @@ private slots:
         QVERIFY(QFile::remove(home.path(QStringLiteral("OLPPPB1.TXT"))));
         frmTypeTest screen(*home.services);
         screen.show();
-        screen.typeRow()->cmdMenuChoice(frmTypeTest::PostTest)->click();
+        menuChoice(control(&screen, QStringLiteral("fraTypeTest")), frmTypeTest::PostTest)->click();
         home.session->records.entry(1).CarriedScore = "12";
-        screen.lstPretestNames()->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+        control<QListWidget>(&screen, QStringLiteral("lstPretestNames"))
+            ->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
         QCOMPARE(home.messages.shown.size(), std::size_t(1));
         QCOMPARE(home.messages.shown[0].icon, MsgIcon::Warning);
         QVERIFY(home.messages.shown[0].text.contains(QStringLiteral("OLPPPB1.TXT")));
         QCOMPARE(home.session->records.entry(1).CarriedScore.str(), std::string("  "));
-        QVERIFY(screen.nameRow()->cmdMenuChoice(frmTypeTest::NameOk)->isEnabled());
+        QVERIFY(menuChoice(control(&screen, QStringLiteral("fraPretestNames")), frmTypeTest::NameOk)->isEnabled());
     }
 };
 

@@ -90,12 +90,12 @@ void TestFrmViewReport::showsTheReportWithoutItsLastCharacter()
     frmViewReport screen(*home.services);
     screen.show();
     QVERIFY(QTest::qWaitForWindowExposed(&screen));
-    const QString text = screen.Text1()->toPlainText();
+    const QString text = control<QPlainTextEdit>(&screen, QStringLiteral("Text1"))->toPlainText();
     QVERIFY(text.startsWith(QStringLiteral("       NAME: Jos\u00e9 Mu\u00f1oz\npage one\n")));
     QVERIFY(text.endsWith(QStringLiteral("page four end")));
     QVERIFY(!text.contains(QLatin1Char('\f')));
-    QVERIFY(screen.Text1()->isReadOnly());
-    QVERIFY(screen.Text1()->font().fixedPitch());
+    QVERIFY(control<QPlainTextEdit>(&screen, QStringLiteral("Text1"))->isReadOnly());
+    QVERIFY(control<QPlainTextEdit>(&screen, QStringLiteral("Text1"))->font().fixedPitch());
     QCOMPARE(screen.windowTitle(), QStringLiteral("Client Report"));
     QVERIFY(home.messages.shown.empty());
 }
@@ -108,10 +108,10 @@ void TestFrmViewReport::printsOnePageForEachFormFeedAndKeepsTheFile()
     home.services->setReportOutput(output);
     frmViewReport screen(*home.services);
     screen.show();
-    QTest::mouseClick(screen.cmdPrintReport(), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(&screen, QStringLiteral("cmdPrintReport")), Qt::LeftButton);
     QCOMPARE(pdfPageCount(home.path(QStringLiteral("printed.pdf"))), 4);
-    QVERIFY(screen.cmdPrintReport()->isEnabled());
-    QVERIFY(screen.cmdCancel()->isEnabled());
+    QVERIFY(control<QPushButton>(&screen, QStringLiteral("cmdPrintReport"))->isEnabled());
+    QVERIFY(control<QPushButton>(&screen, QStringLiteral("cmdCancel"))->isEnabled());
     QVERIFY(QFile::exists(home.path(QStringLiteral("REPORT.PRN"))));
     QVERIFY(home.messages.shown.empty());
 }
@@ -125,7 +125,7 @@ void TestFrmViewReport::savesAPdfOfTheSamePages()
     home.services->setReportOutput(output);
     frmViewReport screen(*home.services);
     screen.show();
-    QTest::keyClick(screen.cmdSavePdf(), Qt::Key_Space);
+    QTest::keyClick(control<QPushButton>(&screen, QStringLiteral("cmdSavePdf")), Qt::Key_Space);
     QCOMPARE(pdfPageCount(home.path(QStringLiteral("saved.pdf"))), 4);
     QCOMPARE(home.messages.shown.size(), std::size_t(1));
     QVERIFY(home.messages.lastText().contains(QStringLiteral("saved.pdf")));
@@ -133,7 +133,7 @@ void TestFrmViewReport::savesAPdfOfTheSamePages()
     // A folder that does not exist is named, and nothing is written.
     home.messages.clear();
     output.savedFile = home.path(QStringLiteral("no/such/folder/x.pdf"));
-    QTest::keyClick(screen.cmdSavePdf(), Qt::Key_Space);
+    QTest::keyClick(control<QPushButton>(&screen, QStringLiteral("cmdSavePdf")), Qt::Key_Space);
     QCOMPARE(home.messages.shown.size(), std::size_t(1));
     QVERIFY(home.messages.lastText().contains(QStringLiteral("does not exist")));
 }
@@ -148,14 +148,14 @@ void TestFrmViewReport::noPrinterIsReportedAndThePdfRouteStillWorks()
     home.services->setReportOutput(output);
     frmViewReport screen(*home.services);
     screen.show();
-    QTest::mouseClick(screen.cmdPrintReport(), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(&screen, QStringLiteral("cmdPrintReport")), Qt::LeftButton);
     QCOMPARE(home.messages.shown.size(), std::size_t(1));
     QCOMPARE(home.messages.shown[0].title, QStringLiteral("Print Report"));
     QCOMPARE(home.messages.shown[0].icon, MsgIcon::Warning);
     QVERIFY(QFile::exists(home.path(QStringLiteral("REPORT.PRN"))));
-    QVERIFY(screen.cmdPrintReport()->isEnabled());
+    QVERIFY(control<QPushButton>(&screen, QStringLiteral("cmdPrintReport"))->isEnabled());
 
-    QTest::mouseClick(screen.cmdSavePdf(), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(&screen, QStringLiteral("cmdSavePdf")), Qt::LeftButton);
     QCOMPARE(pdfPageCount(home.path(QStringLiteral("saved.pdf"))), 4);
 }
 
@@ -170,12 +170,12 @@ void TestFrmViewReport::scrollKeysMoveTheFocusIntoTheReport()
     screen.show();
     QVERIFY(QTest::qWaitForWindowExposed(&screen));
     screen.activateWindow();
-    screen.cmdCancel()->setFocus();
-    QTRY_VERIFY(screen.cmdCancel()->hasFocus());
-    QTest::keyClick(screen.cmdCancel(), Qt::Key_PageDown);
-    QTRY_VERIFY(screen.Text1()->hasFocus());
+    control<QPushButton>(&screen, QStringLiteral("cmdCancel"))->setFocus();
+    QTRY_VERIFY(control<QPushButton>(&screen, QStringLiteral("cmdCancel"))->hasFocus());
+    QTest::keyClick(control<QPushButton>(&screen, QStringLiteral("cmdCancel")), Qt::Key_PageDown);
+    QTRY_VERIFY(control<QPlainTextEdit>(&screen, QStringLiteral("Text1"))->hasFocus());
     QVERIFY2(screen.isVisible(), "the key did not press the button");
-    QTRY_VERIFY(screen.Text1()->verticalScrollBar()->value() > 0);
+    QTRY_VERIFY(control<QPlainTextEdit>(&screen, QStringLiteral("Text1"))->verticalScrollBar()->value() > 0);
 }
 
 void TestFrmViewReport::aWrittenReportPrintsOneSheetPerPage()
@@ -198,7 +198,7 @@ void TestFrmViewReport::closingDeletesTheReportFiles()
     writeFile(home.path(QStringLiteral("REPORT.SCR")), "screen copy");
     frmViewReport screen(*home.services);
     screen.show();
-    QTest::keyClick(screen.cmdCancel(), Qt::Key_Space);
+    QTest::keyClick(control<QPushButton>(&screen, QStringLiteral("cmdCancel")), Qt::Key_Space);
     QVERIFY(!screen.isVisible());
     QVERIFY(!QFile::exists(home.path(QStringLiteral("REPORT.PRN"))));
     QVERIFY(!QFile::exists(home.path(QStringLiteral("REPORT.SCR"))));
@@ -211,9 +211,9 @@ void TestFrmViewReport::missingReportFileIsReported()
     screen.show();
     QCOMPARE(home.messages.shown.size(), std::size_t(1));
     QVERIFY(home.messages.lastText().contains(QStringLiteral("REPORT.PRN")));
-    QVERIFY(screen.Text1()->toPlainText().isEmpty());
+    QVERIFY(control<QPlainTextEdit>(&screen, QStringLiteral("Text1"))->toPlainText().isEmpty());
     home.messages.clear();
-    QTest::mouseClick(screen.cmdPrintReport(), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(&screen, QStringLiteral("cmdPrintReport")), Qt::LeftButton);
     QCOMPARE(home.messages.shown.size(), std::size_t(1)); // nothing to print is said, not printed
 }
 
@@ -230,13 +230,15 @@ void TestFrmViewReport::keepsToTheReportItOpenedOn()
     const QByteArray other = "       NAME: Other Client\r\none page onlyZ";
     writeFile(home.path(QStringLiteral("REPORT.PRN")), other);
 
-    QTest::keyClick(screen.cmdSavePdf(), Qt::Key_Space);
+    QTest::keyClick(control<QPushButton>(&screen, QStringLiteral("cmdSavePdf")), Qt::Key_Space);
     QCOMPARE(pdfPageCount(home.path(QStringLiteral("saved.pdf"))), 4);
-    QTest::keyClick(screen.cmdPrintReport(), Qt::Key_Space);
+    QTest::keyClick(control<QPushButton>(&screen, QStringLiteral("cmdPrintReport")), Qt::Key_Space);
     QCOMPARE(pdfPageCount(home.path(QStringLiteral("printed.pdf"))), 4);
-    QVERIFY(screen.Text1()->toPlainText().startsWith(QStringLiteral("       NAME: Jos\u00e9")));
+    QVERIFY(control<QPlainTextEdit>(&screen, QStringLiteral("Text1"))
+                ->toPlainText()
+                .startsWith(QStringLiteral("       NAME: Jos\u00e9")));
 
-    QTest::keyClick(screen.cmdCancel(), Qt::Key_Space);
+    QTest::keyClick(control<QPushButton>(&screen, QStringLiteral("cmdCancel")), Qt::Key_Space);
     QVERIFY(!screen.isVisible());
     QFile kept(home.path(QStringLiteral("REPORT.PRN")));
     QVERIFY(kept.open(QIODevice::ReadOnly));
@@ -269,7 +271,7 @@ void TestFrmViewReport::aLongPageShrinksOntoOneSheet()
     printer.setOutputFileName(dir.filePath(QStringLiteral("long.pdf")));
     printer.setPageSize(QPageSize(QPageSize::PageSizeId(pageSize)));
     // A short page after the long one keeps its own sheet.
-    const PrintResult result = PrintReportText(page + QStringLiteral("\f\r\nnext page\r\n"), printer);
+    const PrintResult result = printReportText(page + QStringLiteral("\f\r\nnext page\r\n"), printer);
     QVERIFY(result.ok);
     QCOMPARE(result.sheets, sheets + 1);
     QCOMPARE(pdfPageCount(dir.filePath(QStringLiteral("long.pdf"))), sheets + 1);

@@ -6,9 +6,11 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "GuiTestSupport.h"
 #include "gui/kit/MenuPanel.h"
 
 using namespace olp::gui;
+using namespace olp::gui::test;
 
 namespace {
 
@@ -41,7 +43,7 @@ private:
 
 QPushButton* button(const QWidget& screen, int index)
 {
-    return screen.findChild<QPushButton*>(QStringLiteral("cmdMenuChoice%1").arg(index));
+    return menuChoice(&screen, index);
 }
 
 } // namespace
@@ -58,7 +60,7 @@ private slots:
         ChoiceScreen screen;
         QCOMPARE(screen.objectName(), QStringLiteral("frmChoice"));
         QCOMPARE(screen.windowTitle(), QStringLiteral("Choose"));
-        auto* panel = screen.findChild<CaptionPanel*>(QStringLiteral("fraChoice"));
+        auto* panel = control<CaptionPanel>(&screen, QStringLiteral("fraChoice"));
         QVERIFY(panel);
         QCOMPARE(panel->caption(), QStringLiteral("Choose One"));
         for (int i = 0; i < 3; ++i) {
@@ -67,7 +69,7 @@ private slots:
             QVERIFY(button(screen, i)->minimumWidth() >= 250);
             QCOMPARE(screen.menuRow()->helpText(i), kChoices[std::size_t(i)].help);
         }
-        QVERIFY(screen.MsgPanel()->minimumWidth() >= 400);
+        QVERIFY(msgPanel(&screen)->minimumWidth() >= 400);
     }
 
     void opensOnItsInitialChoiceWithThePanelLit_data()
@@ -83,8 +85,8 @@ private slots:
         screen.show();
         QVERIFY(QTest::qWaitForWindowActive(&screen));
         QTRY_VERIFY(button(screen, initial)->hasFocus());
-        QCOMPARE(screen.MsgPanel()->text(), kChoices[std::size_t(initial)].help);
-        auto* panel = screen.findChild<CaptionPanel*>(QStringLiteral("fraChoice"));
+        QCOMPARE(msgPanel(&screen)->text(), kChoices[std::size_t(initial)].help);
+        auto* panel = control<CaptionPanel>(&screen, QStringLiteral("fraChoice"));
         QVERIFY(panel->isHighlighted());
     }
 
@@ -98,7 +100,7 @@ private slots:
         QVERIFY(button(screen, 1)->hasFocus());
         QTest::keyClick(button(screen, 1), Qt::Key_Down);
         QVERIFY(button(screen, 2)->hasFocus());
-        QCOMPARE(screen.MsgPanel()->text(), QStringLiteral("Help for third."));
+        QCOMPARE(msgPanel(&screen)->text(), QStringLiteral("Help for third."));
         QTest::keyClick(button(screen, 2), Qt::Key_Up);
         QVERIFY(button(screen, 1)->hasFocus());
     }

@@ -56,17 +56,17 @@ private slots:
         file.close();
         frmViewReport screen(*home.services);
         screen.show();
-        auto* charts = screen.findChild<QRadioButton*>(QStringLiteral("optCharts"));
-        auto* linePrinter = screen.findChild<QRadioButton*>(QStringLiteral("optLinePrinter"));
+        auto* charts = control<QRadioButton>(&screen, QStringLiteral("optCharts"));
+        auto* linePrinter = control<QRadioButton>(&screen, QStringLiteral("optLinePrinter"));
         QVERIFY(charts && linePrinter);
         QVERIFY(linePrinter->isChecked());
 
         home.output.savedFile = home.path(QStringLiteral("plain.pdf"));
-        QTest::mouseClick(screen.cmdSavePdf(), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(&screen, QStringLiteral("cmdSavePdf")), Qt::LeftButton);
         QTest::mouseClick(charts, Qt::LeftButton);
         QVERIFY(home.session->flow.reportCharts);
         home.output.savedFile = home.path(QStringLiteral("charts.pdf"));
-        QTest::mouseClick(screen.cmdSavePdf(), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(&screen, QStringLiteral("cmdSavePdf")), Qt::LeftButton);
 
         const int pages = static_cast<int>(report.count("\n\f\r\n")) + 1;
         QCOMPARE(pdfPageCount(home.path(QStringLiteral("charts.pdf"))), pages);

@@ -445,8 +445,8 @@ private slots:
         bool numLockTicked = true;
         bool codesLoaded = false;
         h.messages.onShow = [&](const ShownMessage&) {
-            listed = menu.lbNameDisplay()->count();
-            numLockTicked = menu.mnuNumLock()->isChecked();
+            listed = control<QListWidget>(&menu, QStringLiteral("lbNameDisplay"))->count();
+            numLockTicked = control<QAction>(&menu, QStringLiteral("mnuNumLock"))->isChecked();
             codesLoaded = h.session->codes.gender.entryTexts.size() == 3;
             menu.keepNumLock();
         };

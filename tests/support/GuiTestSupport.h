@@ -5,7 +5,9 @@
 // outcome, devices that are not there, and a fresh program folder with a session on it.
 
 #include <QDir>
+#include <QLabel>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <deque>
 #include <functional>
@@ -32,6 +34,19 @@ template <typename T = QWidget> T* control(const QObject* screen, const QString&
         qFatal("No %s named \"%s\" in %s", T::staticMetaObject.className(), qPrintable(name),
                qPrintable(screen->objectName()));
     return found;
+}
+
+// Button `cmdMenuChoice<index>` of a menu row; where a screen has two rows, pass the
+// panel that holds the row.
+inline QPushButton* menuChoice(const QObject* screen, int index)
+{
+    return control<QPushButton>(screen, QStringLiteral("cmdMenuChoice%1").arg(index));
+}
+
+// The screen's status line.
+inline QLabel* msgPanel(const QObject* screen)
+{
+    return control<QLabel>(screen, QStringLiteral("MsgPanel"));
 }
 
 struct ShownMessage

@@ -56,10 +56,12 @@ bool Session::ensurePretestDatabase(std::vector<std::string>* notes)
                         "the template.",
                     paths.pretestTemplate);
     // The template holds no client's data, so one that cannot serve is simply made again.
-    if (const Contents template_ = PretestDatabase::contentsOf(paths.pretestTemplate); template_ != Contents::Ready) {
+    if (const Contents templateContents = PretestDatabase::contentsOf(paths.pretestTemplate);
+        templateContents != Contents::Ready) {
         PretestDatabase::createTemplate(paths.pretestTemplate);
         note("Made the empty template " + paths.pretestTemplate + " again: the one found " +
-             (template_ == Contents::Unreadable ? std::string("was not a database") : "had no table ClientTable") +
+             (templateContents == Contents::Unreadable ? std::string("was not a database")
+                                                       : "had no table ClientTable") +
              ".");
     }
     std::error_code ec;

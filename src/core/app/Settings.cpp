@@ -172,7 +172,7 @@ void Settings::setPrintDOS(bool on) const
     write("Settings", "PrintDOS", on ? "True" : "False");
 }
 
-std::string Settings::SecretCode() const
+std::string Settings::secretCode() const
 {
     const std::string code = trimmed(read("Settings", "SecretCode", kDefaultSecretCode));
     return toUpper(code.empty() ? kDefaultSecretCode : code);

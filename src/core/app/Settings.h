@@ -41,7 +41,7 @@ public:
 
     // The code that guards staff functions, kept here rather than built in so an
     // agency can choose its own. Upper case.
-    std::string SecretCode() const;
+    std::string secretCode() const;
     static constexpr const char* kDefaultSecretCode = "K";
 
 private:

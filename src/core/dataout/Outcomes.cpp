@@ -67,31 +67,31 @@ double median(std::vector<double> values)
 // Continued fraction of the regularized incomplete beta function (modified Lentz).
 double betaContinuedFraction(double a, double b, double x)
 {
-    constexpr double tiny = 1e-300;
+    constexpr double kTiny = 1e-300;
     double c = 1;
     double d = 1 - (a + b) * x / (a + 1);
-    if (std::fabs(d) < tiny)
-        d = tiny;
+    if (std::fabs(d) < kTiny)
+        d = kTiny;
     d = 1 / d;
     double h = d;
     for (int m = 1; m <= 300; ++m) {
         const double m2 = 2.0 * m;
         double aa = m * (b - m) * x / ((a + m2 - 1) * (a + m2));
         d = 1 + aa * d;
-        if (std::fabs(d) < tiny)
-            d = tiny;
+        if (std::fabs(d) < kTiny)
+            d = kTiny;
         c = 1 + aa / c;
-        if (std::fabs(c) < tiny)
-            c = tiny;
+        if (std::fabs(c) < kTiny)
+            c = kTiny;
         d = 1 / d;
         h *= d * c;
         aa = -(a + m) * (a + b + m) * x / ((a + m2) * (a + m2 + 1));
         d = 1 + aa * d;
-        if (std::fabs(d) < tiny)
-            d = tiny;
+        if (std::fabs(d) < kTiny)
+            d = kTiny;
         c = 1 + aa / c;
-        if (std::fabs(c) < tiny)
-            c = tiny;
+        if (std::fabs(c) < kTiny)
+            c = kTiny;
         d = 1 / d;
         const double step = d * c;
         h *= step;

@@ -70,7 +70,7 @@ ClientRecord ClientRecord::fromBytes(std::string_view bytes)
     ClientRecord r;
     std::size_t pos = 0;
     forEachField(r, [&](auto& field) {
-        const std::size_t w = std::remove_reference_t<decltype(field)>::width;
+        const std::size_t w = std::remove_reference_t<decltype(field)>::kWidth;
         field = pos < bytes.size() ? bytes.substr(pos, w) : std::string_view();
         pos += w;
     });

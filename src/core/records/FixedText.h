@@ -14,7 +14,7 @@ namespace olp {
 template <std::size_t N> class FixedText
 {
 public:
-    static constexpr std::size_t width = N;
+    static constexpr std::size_t kWidth = N;
 
     FixedText() : m_text(N, ' ') {}
     FixedText(std::string_view text) : m_text(fitWidth(text, N)) {}

@@ -152,19 +152,19 @@ std::string answerRow(const std::string& responses, int first)
 
 } // namespace
 
-std::string ComparisonIndexText(int index)
+std::string comparisonIndexText(int index)
 {
     std::string text = (index > 0 ? "+" : " ") + std::to_string(index);
     return text.size() > 3 ? text.substr(text.size() - 3) : text;
 }
 
-std::string ComparisonPercentileText(int percentile)
+std::string comparisonPercentileText(int percentile)
 {
     std::string text = std::to_string(percentile);
     return text.size() < 2 ? text + ' ' : text;
 }
 
-int ComparisonParagraphNumber(int index, int pretestPercentile)
+int comparisonParagraphNumber(int index, int pretestPercentile)
 {
     using TestSpec::InRange;
     if (index <= -36)
@@ -194,7 +194,7 @@ int ComparisonParagraphNumber(int index, int pretestPercentile)
     return 1;
 }
 
-std::string ComparisonParagraphText(int paragraph, const std::string& scaleName)
+std::string comparisonParagraphText(int paragraph, const std::string& scaleName)
 {
     const auto& texts = kParagraphs[static_cast<std::size_t>(std::clamp(paragraph, 1, 15))];
     std::string first = texts[0];
@@ -203,7 +203,7 @@ std::string ComparisonParagraphText(int paragraph, const std::string& scaleName)
     return first + texts[1] + texts[2];
 }
 
-std::string JustifyLine(std::string line)
+std::string justifyLine(std::string line)
 {
     // From the end leftwards, each blank gets a second one beside it; after the
     // first position the scan starts again at the end.
@@ -226,7 +226,7 @@ std::string JustifyLine(std::string line)
     return line;
 }
 
-std::vector<std::string> SetComparisonLines(std::string text)
+std::vector<std::string> setComparisonLines(std::string text)
 {
     std::vector<std::string> lines;
     while (true) {
@@ -259,7 +259,7 @@ std::vector<std::string> SetComparisonLines(std::string text)
         }
         line = trimBlanks(line);
         if (line.size() >= 56 && line.size() <= 70)
-            line = JustifyLine(line);
+            line = justifyLine(line);
         lines.push_back(line);
         if (last || text.empty())
             break;
@@ -449,17 +449,17 @@ void ComparisonReport::ComparisonIndexSection()
         o.text(" SCALE:");
         o.col(35);
         o.text("Pretest:");
-        o.text(ComparisonPercentileText(pre));
+        o.text(comparisonPercentileText(pre));
         o.text("; Posttest:");
-        o.text(ComparisonPercentileText(post));
+        o.text(comparisonPercentileText(post));
         o.col(65);
         o.text("Comparison:");
-        o.text(ComparisonIndexText(comparison));
+        o.text(comparisonIndexText(comparison));
         o.endLine();
         o.lines += 1;
 
-        const int paragraph = ComparisonParagraphNumber(comparison, pre);
-        for (const std::string& line : SetComparisonLines(ComparisonParagraphText(paragraph, kMixedCaseNames[scale]))) {
+        const int paragraph = comparisonParagraphNumber(comparison, pre);
+        for (const std::string& line : setComparisonLines(comparisonParagraphText(paragraph, kMixedCaseNames[scale]))) {
             o.col(8);
             o.text(line);
             o.endLine();

@@ -32,17 +32,17 @@ private:
 
 // Pretest percentile minus posttest percentile as printed: "+" before a positive
 // index, a blank otherwise, cut to its last three characters.
-std::string ComparisonIndexText(int index);
+std::string comparisonIndexText(int index);
 // A percentile's digits padded on the right to 2 characters.
-std::string ComparisonPercentileText(int percentile);
+std::string comparisonPercentileText(int percentile);
 // Explanation paragraph 1-15 for a comparison index.
-int ComparisonParagraphNumber(int index, int pretestPercentile);
+int comparisonParagraphNumber(int index, int pretestPercentile);
 // The paragraph's text with "%" replaced by the mixed-case scale name.
-std::string ComparisonParagraphText(int paragraph, const std::string& scaleName);
+std::string comparisonParagraphText(int paragraph, const std::string& scaleName);
 // The paragraph set in lines of at most 71 characters, each trimmed and, at 56 to 70
 // characters, justified to 71.
-std::vector<std::string> SetComparisonLines(std::string text);
+std::vector<std::string> setComparisonLines(std::string text);
 // Widens a line to 71 characters by doubling blanks from its end leftwards.
-std::string JustifyLine(std::string line);
+std::string justifyLine(std::string line);
 
 } // namespace olp

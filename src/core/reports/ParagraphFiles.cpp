@@ -39,7 +39,7 @@ void checkLineLength(std::string_view line, std::size_t room, const std::string&
 
 } // namespace
 
-std::vector<std::string> ReadParagraphSection(const std::string& folder, const std::string& name,
+std::vector<std::string> readParagraphSection(const std::string& folder, const std::string& name,
                                               const std::string& marker)
 {
     std::string path;
@@ -69,7 +69,7 @@ std::vector<std::string> ReadParagraphSection(const std::string& folder, const s
                 path);
 }
 
-std::vector<std::string> ReadInvalidTestText(const std::string& folder)
+std::vector<std::string> readInvalidTestText(const std::string& folder)
 {
     const std::string name = "OLPINVAL.TXT";
     std::string path;

@@ -16,11 +16,11 @@ constexpr std::size_t kInvalidTextLineRoom = 73;
 // Throws olp::Error naming the file when it is missing or has no complete section for
 // the marker, and naming the line when a line of the section is longer than a report
 // line has room for.
-std::vector<std::string> ReadParagraphSection(const std::string& folder, const std::string& name,
+std::vector<std::string> readParagraphSection(const std::string& folder, const std::string& name,
                                               const std::string& marker);
 
 // The lines of OLPINVAL.TXT in `folder` before its line "END" (all of them without
 // one). Throws olp::Error when it is missing or a line is too long for the report.
-std::vector<std::string> ReadInvalidTestText(const std::string& folder);
+std::vector<std::string> readInvalidTestText(const std::string& folder);
 
 } // namespace olp

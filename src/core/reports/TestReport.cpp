@@ -54,7 +54,7 @@ std::string rightAligned(int value, std::size_t width)
 
 } // namespace
 
-std::string ProfileBar(int percentile)
+std::string profileBar(int percentile)
 {
     const int n = std::clamp(percentile * 10 / 25, 0, 40);
     return std::string(static_cast<std::size_t>(n) + 1, '*') + kDottedBar.substr(static_cast<std::size_t>(n) + 1);
@@ -274,7 +274,7 @@ void TestReport::profileRow(Scale scale, Scale last, bool& omittedNote, bool& mi
         if (percentile(Scale::Truthfulness) >= 90)
             o.text("*");
         o.col(38);
-        o.text(ProfileBar(p));
+        o.text(profileBar(p));
     }
     o.endLine();
     o.writeLine(37, scale < last ? kBlankBar : kRuleBar);
@@ -390,7 +390,7 @@ void TestReport::TreatmentNeeds(ReportKind kind)
         o.text(needs[static_cast<std::size_t>(r)]);
         if (r + rows < count) {
             o.col(44);
-            o.text(needs[static_cast<std::size_t>(r + rows)]);
+            o.text(needs[static_cast<std::size_t>(r) + static_cast<std::size_t>(rows)]);
         }
         o.endLine();
         o.lines += 1;
@@ -490,7 +490,7 @@ void TestReport::NewPage(ReportKind kind)
 
 void TestReport::InvalidTestText(ReportKind kind)
 {
-    for (const std::string& line : ReadInvalidTestText(m_ctx.programFolder)) {
+    for (const std::string& line : readInvalidTestText(m_ctx.programFolder)) {
         m_out.writeLine(7, line);
         m_out.lines += 1;
         if (m_out.lines == kLastLine)
@@ -519,7 +519,7 @@ void TestReport::ScaleParagraph(Scale scale, ReportKind kind)
     ReportText& o = m_out;
     const int p = percentile(scale);
     const std::string rangeName = riskRangeName(m_ctx.tables, p);
-    const auto paragraph = ReadParagraphSection(m_ctx.programFolder, m_ctx.tables.paragraphFiles[scale], rangeName);
+    const auto paragraph = readParagraphSection(m_ctx.programFolder, m_ctx.tables.paragraphFiles[scale], rangeName);
 
     o.blank(7);
     o.text(m_ctx.tables.scaleNames[scale]);

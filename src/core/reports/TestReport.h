@@ -79,6 +79,6 @@ private:
 };
 
 // The profile bar of a percentile: 41 characters, asterisks up to its position.
-std::string ProfileBar(int percentile);
+std::string profileBar(int percentile);
 
 } // namespace olp

@@ -31,13 +31,13 @@ std::int16_t toCoordinate(double value)
 
 } // namespace
 
-ScanPoint PolarToPoint(PolarValue polar)
+ScanPoint polarToPoint(PolarValue polar)
 {
     const double radians = polar.theta * kPi / 180;
     return {toCoordinate(polar.r * std::cos(radians)), toCoordinate(polar.r * std::sin(radians))};
 }
 
-PolarValue PointToPolar(ScanPoint point)
+PolarValue pointToPolar(ScanPoint point)
 {
     const double x = point.x;
     const double y = point.y;

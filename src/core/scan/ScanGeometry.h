@@ -27,9 +27,9 @@ struct PolarValue
 int roundHalfEven(double value);
 
 // x = r cos(theta), y = r sin(theta), each rounded half to even.
-ScanPoint PolarToPoint(PolarValue polar);
+ScanPoint polarToPoint(PolarValue polar);
 // r = sqrt(x^2 + y^2); theta = arctan(y / x) in degrees, 90 when x is 0.
-PolarValue PointToPolar(ScanPoint point);
+PolarValue pointToPolar(ScanPoint point);
 
 inline ScanPoint operator+(ScanPoint a, ScanPoint b)
 {

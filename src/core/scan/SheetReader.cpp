@@ -35,10 +35,10 @@ bool searchBox(const SheetView& view, int firstRow, int lastRow, int firstColumn
 std::vector<ScanPoint> digitColumnPositions(const ScanItem& item, ScanPoint origin, double skew, int shift)
 {
     ScanPoint start = origin;
-    start.x = s16(start.x + PolarToPoint({shift * item.dx, skew}).x);
+    start.x = s16(start.x + polarToPoint({shift * item.dx, skew}).x);
     std::vector<ScanPoint> points;
     for (int i = 0; i < item.DimY; ++i) {
-        ScanPoint p = start + PolarToPoint({i * item.dy, skew + 90});
+        ScanPoint p = start + polarToPoint({i * item.dy, skew + 90});
         p.y = s16(p.y + i / 2);
         points.push_back(p);
     }
@@ -50,7 +50,7 @@ std::vector<ScanPoint> rowPositions(const ScanItem& item, ScanPoint start, doubl
     const bool history = item.isCourtHistoryRow();
     std::vector<ScanPoint> points;
     for (int j = 0; j < item.DimX; ++j) {
-        ScanPoint p = start + PolarToPoint({j * item.dx, skew});
+        ScanPoint p = start + polarToPoint({j * item.dx, skew});
         if (history)
             p.y = s16(p.y - (j / 2 + 1));
         points.push_back(p);
@@ -61,7 +61,7 @@ std::vector<ScanPoint> rowPositions(const ScanItem& item, ScanPoint start, doubl
 std::vector<ScanPoint> codeRowPositions(const ScanItem& item, ScanPoint origin, double skew, int shift)
 {
     ScanPoint start = origin;
-    start.y = s16(start.y + PolarToPoint({shift * item.dy, skew + 90}).y);
+    start.y = s16(start.y + polarToPoint({shift * item.dy, skew + 90}).y);
     return rowPositions(item, start, skew);
 }
 
@@ -96,7 +96,7 @@ bool FindReferenceBox(const SheetView& view, ScanPoint& found)
 ScanPoint zoneOrigin(const ScanItem& item, double skew)
 {
     // The turn of the sheet moves the origin as much as the steps inside the zone.
-    return PolarToPoint({item.r, item.theta + skew});
+    return polarToPoint({item.r, item.theta + skew});
 }
 
 void ExtractVertNum(const SheetView& view, const ScanItem& item, ScanPoint origin, double skew, int shift,
@@ -106,7 +106,7 @@ void ExtractVertNum(const SheetView& view, const ScanItem& item, ScanPoint origi
     result += digit < 0 ? std::string("N") : std::to_string(digit);
 }
 
-void ReadChoiceRow(const SheetView& view, const ScanItem& item, ScanPoint origin, double skew, int firstNumber,
+void readChoiceRow(const SheetView& view, const ScanItem& item, ScanPoint origin, double skew, int firstNumber,
                    std::string& result)
 {
     const int j = singleMark(view, rowPositions(item, origin, skew));
@@ -116,7 +116,7 @@ void ReadChoiceRow(const SheetView& view, const ScanItem& item, ScanPoint origin
         result += firstNumber == 0 ? "N" : "0";
 }
 
-void ReadCodeRow(const SheetView& view, const ScanItem& item, ScanPoint origin, double skew, int shift,
+void readCodeRow(const SheetView& view, const ScanItem& item, ScanPoint origin, double skew, int shift,
                  std::string& result)
 {
     const int j = singleMark(view, codeRowPositions(item, origin, skew, shift));
@@ -140,17 +140,17 @@ std::vector<ScanPoint> zonePositions(const ScanItem& item, int zone, ScanPoint o
     return {};
 }
 
-SheetReading ReadSheet(const MarkImage& image, std::vector<ScanItem>& items)
+SheetReading readSheet(const MarkImage& image, std::vector<ScanItem>& items)
 {
     checkScanItems(items, "ScanItem");
     SheetReading reading;
     if (!FindAnchorBox(image, reading.anchor))
         throw Error(kMsgAnchorBoxNotFound, "scan");
-    reading.anchorPolar = PointToPolar(reading.anchor);
+    reading.anchorPolar = pointToPolar(reading.anchor);
     const SheetView view{image, reading.anchor};
     if (!FindReferenceBox(view, reading.reference))
         throw Error(kMsgReferenceBoxNotFound, "scan");
-    reading.referencePolar = PointToPolar(reading.reference);
+    reading.referencePolar = pointToPolar(reading.reference);
     reading.skew = reading.referencePolar.theta;
     const double skew = reading.skew;
 
@@ -176,11 +176,11 @@ SheetReading ReadSheet(const MarkImage& image, std::vector<ScanItem>& items)
             ExtractVertNum(view, item, origin, skew, 0, reading.FirstConviction);
         } else if (zone < ScanZones::kArrestFirst) {
             const int row = zone - ScanZones::kCodeFirst;
-            ReadCodeRow(view, item, origin, skew, row + 1, reading.codes[row]);
+            readCodeRow(view, item, origin, skew, row + 1, reading.codes[row]);
         } else if (zone < ScanZones::kAnswerFirst) {
-            ReadChoiceRow(view, item, origin, skew, 0, reading.arrests[zone - ScanZones::kArrestFirst]);
+            readChoiceRow(view, item, origin, skew, 0, reading.arrests[zone - ScanZones::kArrestFirst]);
         } else {
-            ReadChoiceRow(view, item, origin, skew, 1, reading.Responses);
+            readChoiceRow(view, item, origin, skew, 1, reading.Responses);
         }
     }
     reading.ID = digits.substr(0, 3) + "-" + digits.substr(3, 2) + "-" + digits.substr(5, 4);

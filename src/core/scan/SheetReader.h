@@ -35,9 +35,9 @@ bool FindReferenceBox(const SheetView& view, ScanPoint& found);
 void ExtractVertNum(const SheetView& view, const ScanItem& item, ScanPoint origin, double skew, int shift,
                     std::string& result);
 // Positions numbered from `firstNumber`: 0 for the arrest rows, 1 for the answers.
-void ReadChoiceRow(const SheetView& view, const ScanItem& item, ScanPoint origin, double skew, int firstNumber,
+void readChoiceRow(const SheetView& view, const ScanItem& item, ScanPoint origin, double skew, int firstNumber,
                    std::string& result);
-void ReadCodeRow(const SheetView& view, const ScanItem& item, ScanPoint origin, double skew, int shift,
+void readCodeRow(const SheetView& view, const ScanItem& item, ScanPoint origin, double skew, int shift,
                  std::string& result);
 
 // Where a zone's mark squares lie relative to the anchor box (top left corners), as the
@@ -67,7 +67,7 @@ struct SheetReading
 // zone's origin back into its x and Y. Throws olp::Error with kMsgAnchorBoxNotFound or
 // kMsgReferenceBoxNotFound as its text when a box is missing, and with kMsgPageCutShort
 // when a zone lies beyond the image.
-SheetReading ReadSheet(const MarkImage& image, std::vector<ScanItem>& items);
+SheetReading readSheet(const MarkImage& image, std::vector<ScanItem>& items);
 
 // True when the error is one of the two missing-box messages.
 bool isMissingBox(const std::string& errorText);

@@ -6,7 +6,7 @@
 
 namespace olp {
 
-DeleteNamesResult DeleteNames(RecordStore& records)
+DeleteNamesResult deleteNames(RecordStore& records)
 {
     DeleteNamesResult result;
     std::string numbers;

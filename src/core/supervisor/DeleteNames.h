@@ -23,6 +23,6 @@ struct DeleteNamesResult
 //
 // A save that fails puts that record back as it was and throws an Error that says
 // how many names were deleted before it; running again finishes the job.
-DeleteNamesResult DeleteNames(RecordStore& records);
+DeleteNamesResult deleteNames(RecordStore& records);
 
 } // namespace olp

@@ -34,7 +34,7 @@ DosRecord parseDosRecord(std::string_view bytes)
     return dos;
 }
 
-DosImportResult ImportDosRecords(const std::string& dataFile, PretestDatabase& database)
+DosImportResult importDosRecords(const std::string& dataFile, PretestDatabase& database)
 {
     const auto bytes = readFileBytes(dataFile);
     if (!bytes)
@@ -60,11 +60,11 @@ DosImportResult ImportDosRecords(const std::string& dataFile, PretestDatabase& d
     return result;
 }
 
-DosImportResult ImportDosDataFile(const std::string& dataFile, const std::string& databasePath)
+DosImportResult importDosDataFile(const std::string& dataFile, const std::string& databasePath)
 {
     PretestDatabase database;
     database.open(databasePath);
-    return ImportDosRecords(dataFile, database);
+    return importDosRecords(dataFile, database);
 }
 
 namespace {
@@ -99,7 +99,7 @@ public:
 
 } // namespace
 
-ConversionResult RunDosConversion(const std::string& programFolder, const std::string& driveFolder,
+ConversionResult runDosConversion(const std::string& programFolder, const std::string& driveFolder,
                                   std::chrono::milliseconds limit, const std::function<void()>& whileWaiting)
 {
     const std::string converter = findInFolder(programFolder, kDosConverter);

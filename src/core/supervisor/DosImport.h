@@ -36,12 +36,12 @@ struct DosImportResult
 // Adds every whole record of `dataFile` whose name does not start with a zero byte as
 // a new row of ClientTable, in file order, in one transaction: all rows land or none
 // does. Throws Error when the file cannot be read or the database refuses a row.
-DosImportResult ImportDosRecords(const std::string& dataFile, PretestDatabase& database);
+DosImportResult importDosRecords(const std::string& dataFile, PretestDatabase& database);
 
 // The import step as start-up runs it, before the program holds the pretest database:
 // opens the database at `databasePath` for the import alone, imports, closes it. A
 // database that is held elsewhere or cannot be written throws and is left unchanged.
-DosImportResult ImportDosDataFile(const std::string& dataFile, const std::string& databasePath);
+DosImportResult importDosDataFile(const std::string& dataFile, const std::string& databasePath);
 
 // The outside converter that turns the DOS database into the data file, and the two
 // programs it uses; an installation places them in the program folder.
@@ -67,7 +67,7 @@ struct ConversionResult
 // and runs the copy there: directly, without a shell, with no arguments and no input,
 // its output discarded. A converter still running after `limit` is stopped with
 // everything it started. `whileWaiting` is called now and then while it runs.
-ConversionResult RunDosConversion(const std::string& programFolder, const std::string& driveFolder,
+ConversionResult runDosConversion(const std::string& programFolder, const std::string& driveFolder,
                                   std::chrono::milliseconds limit, const std::function<void()>& whileWaiting = {});
 
 } // namespace olp

@@ -32,7 +32,7 @@ constexpr int kPageEnd = kLinesAfterHead + kListEntriesPerPage;
 
 } // namespace
 
-std::vector<PretestListEntry> PretestListEntries(PretestDatabase& database)
+std::vector<PretestListEntry> pretestListEntries(PretestDatabase& database)
 {
     std::vector<PretestListEntry> entries;
     for (const PretestRow& row : database.rows())

@@ -17,7 +17,7 @@ struct PretestListEntry
 };
 
 // Every row of ClientTable in table order; however many there are.
-std::vector<PretestListEntry> PretestListEntries(PretestDatabase& database);
+std::vector<PretestListEntry> pretestListEntries(PretestDatabase& database);
 
 // The list line of entry `number` (from 1): the number right-aligned in 3, "- ", the
 // ID right-aligned in 11, two blanks and the name, for example "  7- 123-45-6789  DOE".

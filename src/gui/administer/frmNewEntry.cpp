@@ -34,19 +34,19 @@ const char* const kCancelHelp = "DISCARD data, close this window and return to M
 
 frmNewEntry::frmNewEntry(AppServices& services, QWidget* parent) : QDialog(parent), m_services(services)
 {
-    LoadForm();
-    ActivateForm();
+    loadForm();
+    activateForm();
 }
 
 frmNewEntry::~frmNewEntry()
 {
     // ~QDialog hides a visible screen, and the focus leaving a grid then would reach
     // this half-destroyed screen; the grids stop reporting first.
-    for (AnswerGrid* grid : grdResponses)
+    for (AnswerGrid* grid : m_grdResponses)
         disconnect(grid, nullptr, this, nullptr);
 }
 
-void frmNewEntry::LoadForm()
+void frmNewEntry::loadForm()
 {
     setObjectName(QStringLiteral("frmNewEntry"));
     setWindowTitle(QStringLiteral("Client Responses"));
@@ -57,55 +57,55 @@ void frmNewEntry::LoadForm()
         heading += QStringLiteral(" Pre-Test");
     else if (record.TAdmin == "2")
         heading += QStringLiteral(" Post-Test");
-    lblClientName = new QLabel(heading, this);
-    lblClientName->setObjectName(QStringLiteral("lblClientName"));
-    lblClientName->setAlignment(Qt::AlignCenter);
-    QFont headingFont = lblClientName->font();
+    m_lblClientName = new QLabel(heading, this);
+    m_lblClientName->setObjectName(QStringLiteral("lblClientName"));
+    m_lblClientName->setAlignment(Qt::AlignCenter);
+    QFont headingFont = m_lblClientName->font();
     headingFont.setBold(true);
     headingFont.setPointSizeF(headingFont.pointSizeF() * 1.3);
-    lblClientName->setFont(headingFont);
+    m_lblClientName->setFont(headingFont);
 
-    frEntry = new QFrame(this);
-    frEntry->setObjectName(QStringLiteral("frEntry"));
-    frEntry->setFrameShape(QFrame::NoFrame);
+    m_frEntry = new QFrame(this);
+    m_frEntry->setObjectName(QStringLiteral("frEntry"));
+    m_frEntry->setFrameShape(QFrame::NoFrame);
 
-    MsgPanel = makeStatusLine(this);
-    menuRow = new MenuRow(MsgPanel, this);
-    menuRow->setSpaceActivates(true);
+    m_MsgPanel = makeStatusLine(this);
+    m_menuRow = new MenuRow(m_MsgPanel, this);
+    m_menuRow->setSpaceActivates(true);
     // The arrows move within the grids only.
-    menuRow->setArrowsMove(false);
+    m_menuRow->setArrowsMove(false);
     auto* buttonRow = new QHBoxLayout;
     buttonRow->addStretch(1);
-    buttonRow->addWidget(menuRow->addChoice(QStringLiteral("Save"), QString::fromLatin1(kSaveHelp)));
+    buttonRow->addWidget(m_menuRow->addChoice(QStringLiteral("Save"), QString::fromLatin1(kSaveHelp)));
     buttonRow->addSpacing(40);
-    buttonRow->addWidget(menuRow->addChoice(QStringLiteral("Cancel"), QString::fromLatin1(kCancelHelp)));
+    buttonRow->addWidget(m_menuRow->addChoice(QStringLiteral("Cancel"), QString::fromLatin1(kCancelHelp)));
     buttonRow->addStretch(1);
-    menuRow->setMinimumButtonWidth(140);
-    connect(menuRow, &MenuRow::chosen, this, [this](int index) {
+    m_menuRow->setMinimumButtonWidth(140);
+    connect(m_menuRow, &MenuRow::chosen, this, [this](int index) {
         if (index == kSave)
-            SaveResponses();
+            saveResponses();
         else
-            CancelResponses();
+            cancelResponses();
     });
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lblClientName);
+    layout->addWidget(m_lblClientName);
     layout->addSpacing(6);
-    layout->addWidget(frEntry, 0, Qt::AlignHCenter);
+    layout->addWidget(m_frEntry, 0, Qt::AlignHCenter);
     layout->addSpacing(10);
     layout->addLayout(buttonRow);
     layout->addSpacing(6);
-    layout->addWidget(MsgPanel);
+    layout->addWidget(m_MsgPanel);
 }
 
-void frmNewEntry::ActivateForm()
+void frmNewEntry::activateForm()
 {
     m_initialising = true;
-    frEntry->hide();
-    SetButtonsEnabled(false);
+    m_frEntry->hide();
+    setButtonsEnabled(false);
     cmdMenuChoice(kCancel)->setEnabled(true);
     try {
-        BuildGrids();
+        buildGrids();
     } catch (const Error& e) {
         m_loadError = errorMessage(e);
     } catch (const std::exception& e) {
@@ -121,24 +121,24 @@ void frmNewEntry::ActivateForm()
     m_buffer.assign(kItemCount, '0');
     const std::string& responses = m_services.session.records.current().Responses.str();
     std::copy_n(responses.begin(), std::min<std::size_t>(responses.size(), kItemCount), m_buffer.begin());
-    PaintGrids();
-    PlaceGrids();
+    paintGrids();
+    placeGrids();
 
-    std::vector<QWidget*> tabOrder(grdResponses.begin(), grdResponses.end());
+    std::vector<QWidget*> tabOrder(m_grdResponses.begin(), m_grdResponses.end());
     tabOrder.push_back(cmdMenuChoice(kSave));
     tabOrder.push_back(cmdMenuChoice(kCancel));
     setTabOrderChain(tabOrder);
 
     m_currentGrid = 0;
-    grdResponses[0]->setCurrentRow(1);
+    m_grdResponses[0]->setCurrentRow(1);
     m_initialising = false;
     m_busy = false;
-    SetButtonsEnabled(true);
-    frEntry->show();
-    EnterGrid(0, 1);
+    setButtonsEnabled(true);
+    m_frEntry->show();
+    enterGrid(0, 1);
 }
 
-void frmNewEntry::BuildGrids()
+void frmNewEntry::buildGrids()
 {
     const std::string& bank = m_services.session.paths.questionBank;
     const std::vector<AnswerForm> rows = readAnswerForms(bank);
@@ -156,47 +156,47 @@ void frmNewEntry::BuildGrids()
 
 AnswerGrid* frmNewEntry::gridForType(int type)
 {
-    for (AnswerGrid* grid : grdResponses)
+    for (AnswerGrid* grid : m_grdResponses)
         if (grid->answerType() == type)
             return grid;
-    const auto index = grdResponses.size();
-    auto* grid = new AnswerGrid(type, &m_buffer, frEntry);
+    const auto index = m_grdResponses.size();
+    auto* grid = new AnswerGrid(type, &m_buffer, m_frEntry);
     grid->setObjectName(QStringLiteral("grdResponses%1").arg(index));
     grid->hide();
-    auto* label = new QLabel(QStringLiteral("Section %1").arg(index + 1), frEntry);
+    auto* label = new QLabel(QStringLiteral("Section %1").arg(index + 1), m_frEntry);
     label->setObjectName(QStringLiteral("lblSection%1").arg(index));
     label->setAlignment(Qt::AlignCenter);
     label->hide();
-    connect(grid, &AnswerGrid::keyPressed, this, &frmNewEntry::GridKeyPress);
-    connect(grid, &AnswerGrid::focusEntered, this, &frmNewEntry::GridGotFocus);
-    connect(grid, &AnswerGrid::focusLeft, this, &frmNewEntry::GridLostFocus);
-    connect(grid, &AnswerGrid::rowClicked, this, &frmNewEntry::GridRowClicked);
-    grdResponses.push_back(grid);
-    lblSection.push_back(label);
+    connect(grid, &AnswerGrid::keyPressed, this, &frmNewEntry::gridKeyPress);
+    connect(grid, &AnswerGrid::focusEntered, this, &frmNewEntry::gridGotFocus);
+    connect(grid, &AnswerGrid::focusLeft, this, &frmNewEntry::gridLostFocus);
+    connect(grid, &AnswerGrid::rowClicked, this, &frmNewEntry::gridRowClicked);
+    m_grdResponses.push_back(grid);
+    m_lblSection.push_back(label);
     return grid;
 }
 
-void frmNewEntry::PaintGrids()
+void frmNewEntry::paintGrids()
 {
-    for (AnswerGrid* grid : grdResponses) {
+    for (AnswerGrid* grid : m_grdResponses) {
         grid->clearHighlight();
         grid->setCurrentRow(1);
         grid->viewport()->update();
     }
 }
 
-void frmNewEntry::PlaceGrids()
+void frmNewEntry::placeGrids()
 {
     // Grids side by side, a gap of 200 twips between them and at either end; the
     // frame is as wide as the group, so centring the frame centres the group.
-    AnswerGrid* first = grdResponses.front();
+    AnswerGrid* first = m_grdResponses.front();
     const int gap = first->twips(kGridGapTwips);
-    const int labelHeight = lblSection.front()->sizeHint().height();
+    const int labelHeight = m_lblSection.front()->sizeHint().height();
     int x = gap;
     int height = 0;
-    for (std::size_t i = 0; i < grdResponses.size(); ++i) {
-        AnswerGrid* grid = grdResponses[i];
-        QLabel* label = lblSection[i];
+    for (std::size_t i = 0; i < m_grdResponses.size(); ++i) {
+        AnswerGrid* grid = m_grdResponses[i];
+        QLabel* label = m_lblSection[i];
         label->setGeometry(x, 0, grid->width(), labelHeight);
         grid->move(x, labelHeight);
         x += grid->width() + gap;
@@ -204,54 +204,54 @@ void frmNewEntry::PlaceGrids()
         grid->show();
         label->show();
     }
-    frEntry->setFixedSize(x, height + 2);
+    m_frEntry->setFixedSize(x, height + 2);
 }
 
 int frmNewEntry::indexOf(const AnswerGrid* grid) const
 {
-    const auto it = std::find(grdResponses.begin(), grdResponses.end(), grid);
-    return it == grdResponses.end() ? -1 : static_cast<int>(it - grdResponses.begin());
+    const auto it = std::find(m_grdResponses.begin(), m_grdResponses.end(), grid);
+    return it == m_grdResponses.end() ? -1 : static_cast<int>(it - m_grdResponses.begin());
 }
 
-void frmNewEntry::EnterGrid(int g, int row)
+void frmNewEntry::enterGrid(int g, int row)
 {
-    AnswerGrid* grid = grdResponses[static_cast<std::size_t>(g)];
+    AnswerGrid* grid = m_grdResponses[static_cast<std::size_t>(g)];
     grid->setCurrentRow(row);
     m_currentGrid = g;
     grid->setFocus(Qt::OtherFocusReason);
     // The focus-in handler does the same once the window is active; doing it here
     // keeps the cursor right while it is not (a screen still opening).
-    GridGotFocus(grid);
+    gridGotFocus(grid);
 }
 
-void frmNewEntry::GridGotFocus(AnswerGrid* grid)
+void frmNewEntry::gridGotFocus(AnswerGrid* grid)
 {
     const int g = indexOf(grid);
     if (g < 0)
         return;
     m_currentGrid = g;
     if (m_initialising || !cmdMenuChoice(kSave)->isEnabled()) {
-        MsgPanel->clear();
+        m_MsgPanel->clear();
         return;
     }
-    MsgPanel->setText(QString::fromLatin1(AnswerType::legend(grid->answerType())));
+    m_MsgPanel->setText(QString::fromLatin1(AnswerType::legend(grid->answerType())));
     grid->highlightRow(grid->currentRow());
 }
 
-void frmNewEntry::GridLostFocus(AnswerGrid* grid)
+void frmNewEntry::gridLostFocus(AnswerGrid* grid)
 {
     // The grid keeps its current row, which is where it continues on return.
     grid->clearHighlight();
 }
 
-void frmNewEntry::GridRowClicked(AnswerGrid* grid, int row)
+void frmNewEntry::gridRowClicked(AnswerGrid* grid, int row)
 {
     grid->setCurrentRow(row);
     if (!m_initialising)
         grid->highlightRow(row);
 }
 
-void frmNewEntry::GridKeyPress(AnswerGrid* grid, QKeyEvent* event)
+void frmNewEntry::gridKeyPress(AnswerGrid* grid, QKeyEvent* event)
 {
     const int g = indexOf(grid);
     if (g < 0 || m_initialising || m_closing)
@@ -263,7 +263,7 @@ void frmNewEntry::GridKeyPress(AnswerGrid* grid, QKeyEvent* event)
             grid->setCurrentRow(row + 1);
             grid->highlightRow(row + 1);
         } else {
-            AdvanceStep(g, false);
+            advanceStep(g, false);
         }
         return;
     case Qt::Key_Up:
@@ -272,7 +272,7 @@ void frmNewEntry::GridKeyPress(AnswerGrid* grid, QKeyEvent* event)
             grid->highlightRow(row - 1);
         } else if (g > 0) {
             grid->clearHighlight();
-            EnterGrid(g - 1, grdResponses[static_cast<std::size_t>(g - 1)]->rowCount());
+            enterGrid(g - 1, m_grdResponses[static_cast<std::size_t>(g - 1)]->rowCount());
         } else {
             m_services.messages.beep();
         }
@@ -290,34 +290,34 @@ void frmNewEntry::GridKeyPress(AnswerGrid* grid, QKeyEvent* event)
     if (text.size() == 1 && c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
         const int digit = c.unicode() - '0';
         if (digit <= AnswerType::highestDigit(grid->answerType())) {
-            AcceptDigit(g, digit);
+            acceptDigit(g, digit);
             return;
         }
     }
     m_services.messages.beep();
 }
 
-void frmNewEntry::AcceptDigit(int g, int digit)
+void frmNewEntry::acceptDigit(int g, int digit)
 {
-    AnswerGrid* grid = grdResponses[static_cast<std::size_t>(g)];
+    AnswerGrid* grid = m_grdResponses[static_cast<std::size_t>(g)];
     const int row = grid->currentRow();
     m_buffer[static_cast<std::size_t>(grid->itemAt(row) - 1)] = static_cast<char>('0' + digit);
     grid->refreshRow(row);
-    AdvanceStep(g, true);
+    advanceStep(g, true);
 }
 
-void frmNewEntry::AdvanceStep(int g, bool moveDown)
+void frmNewEntry::advanceStep(int g, bool moveDown)
 {
     if (m_busy)
         return;
     m_busy = true;
-    AnswerGrid* grid = grdResponses[static_cast<std::size_t>(g)];
+    AnswerGrid* grid = m_grdResponses[static_cast<std::size_t>(g)];
     const int row = grid->currentRow();
     const bool lastRow = row == grid->rowCount();
-    const bool lastGrid = g == static_cast<int>(grdResponses.size()) - 1;
+    const bool lastGrid = g == static_cast<int>(m_grdResponses.size()) - 1;
     if (lastRow && !lastGrid) {
         grid->clearHighlight();
-        EnterGrid(g + 1, 1);
+        enterGrid(g + 1, 1);
     } else if (lastRow && lastGrid && grid->highlightedRow() == row) {
         // The end of the sheet: the cursor stays on the last item.
         grid->highlightRow(row);
@@ -332,21 +332,21 @@ void frmNewEntry::AdvanceStep(int g, bool moveDown)
 
 QPushButton* frmNewEntry::cmdMenuChoice(int index) const
 {
-    return menuRow->cmdMenuChoice(index);
+    return m_menuRow->cmdMenuChoice(index);
 }
 
-void frmNewEntry::SetButtonsEnabled(bool enabled)
+void frmNewEntry::setButtonsEnabled(bool enabled)
 {
-    for (int i = 0; i <= menuRow->lastIndex(); ++i)
-        menuRow->cmdMenuChoice(i)->setEnabled(enabled);
+    for (int i = 0; i <= m_menuRow->lastIndex(); ++i)
+        m_menuRow->cmdMenuChoice(i)->setEnabled(enabled);
 }
 
-void frmNewEntry::SaveResponses()
+void frmNewEntry::saveResponses()
 {
     if (m_closing || !m_loadError.isEmpty())
         return;
-    SetButtonsEnabled(false);
-    MsgPanel->clear();
+    setButtonsEnabled(false);
+    m_MsgPanel->clear();
     RecordStore& store = m_services.session.records;
     ClientRecord& record = store.current();
     const FixedText<kItemCount> before = record.Responses;
@@ -363,7 +363,7 @@ void frmNewEntry::SaveResponses()
                                                 "choose Save again, or choose Cancel.")
                                      .arg(errorMessage(e)),
                                  MsgIcon::Critical);
-        SetButtonsEnabled(true);
+        setButtonsEnabled(true);
         cmdMenuChoice(kSave)->setFocus();
         return;
     }
@@ -372,11 +372,11 @@ void frmNewEntry::SaveResponses()
     accept();
 }
 
-void frmNewEntry::CancelResponses()
+void frmNewEntry::cancelResponses()
 {
     if (m_closing)
         return;
-    SetButtonsEnabled(false);
+    setButtonsEnabled(false);
     RecordStore& store = m_services.session.records;
     if (!store.EditMode)
         store.ClearCurrentRecord();
@@ -387,7 +387,7 @@ void frmNewEntry::CancelResponses()
 
 void frmNewEntry::reject()
 {
-    CancelResponses();
+    cancelResponses();
 }
 
 void frmNewEntry::showEvent(QShowEvent* event)
@@ -396,17 +396,17 @@ void frmNewEntry::showEvent(QShowEvent* event)
     CenterForm(this);
     if (!m_loadError.isEmpty() && !m_loadErrorReported) {
         m_loadErrorReported = true;
-        QTimer::singleShot(0, this, &frmNewEntry::ReportLoadError);
+        QTimer::singleShot(0, this, &frmNewEntry::reportLoadError);
     }
 }
 
-void frmNewEntry::ReportLoadError()
+void frmNewEntry::reportLoadError()
 {
     m_services.messages.show(this, windowTitle(),
                              m_loadError + QStringLiteral("\nThe answers cannot be entered until the question bank "
                                                           "is restored."),
                              MsgIcon::Critical);
-    CancelResponses();
+    cancelResponses();
 }
 
 } // namespace olp::gui

@@ -35,9 +35,6 @@ public:
     // Why the grids could not be built; empty when they were.
     const QString& loadError() const { return m_loadError; }
 
-    // Save (0) and Cancel (1), of the menu-row convention.
-    QPushButton* cmdMenuChoice(int index) const;
-
 public slots:
     // Closing the window any other way than Save counts as Cancel.
     void reject() override;
@@ -46,37 +43,39 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void LoadForm();
-    void ActivateForm();
-    void BuildGrids();
+    // Save (0) and Cancel (1), of the menu-row convention.
+    QPushButton* cmdMenuChoice(int index) const;
+    void loadForm();
+    void activateForm();
+    void buildGrids();
     AnswerGrid* gridForType(int type);
-    void PaintGrids();
-    void PlaceGrids();
+    void paintGrids();
+    void placeGrids();
 
-    void GridKeyPress(AnswerGrid* grid, QKeyEvent* event);
-    void AcceptDigit(int g, int digit);
-    void AdvanceStep(int g, bool moveDown);
-    void EnterGrid(int g, int row);
-    void GridGotFocus(AnswerGrid* grid);
-    void GridLostFocus(AnswerGrid* grid);
-    void GridRowClicked(AnswerGrid* grid, int row);
+    void gridKeyPress(AnswerGrid* grid, QKeyEvent* event);
+    void acceptDigit(int g, int digit);
+    void advanceStep(int g, bool moveDown);
+    void enterGrid(int g, int row);
+    void gridGotFocus(AnswerGrid* grid);
+    void gridLostFocus(AnswerGrid* grid);
+    void gridRowClicked(AnswerGrid* grid, int row);
     int indexOf(const AnswerGrid* grid) const;
 
-    void SetButtonsEnabled(bool enabled);
-    void SaveResponses();
-    void CancelResponses();
-    void ReportLoadError();
+    void setButtonsEnabled(bool enabled);
+    void saveResponses();
+    void cancelResponses();
+    void reportLoadError();
 
     AppServices& m_services;
     // The controls; each object bears the same name, the grids and section labels with
     // their index from 0.
-    std::vector<AnswerGrid*> grdResponses;
-    std::vector<QLabel*> lblSection;
-    QLabel* lblClientName = nullptr;
-    QFrame* frEntry = nullptr;
-    QLabel* MsgPanel = nullptr;
+    std::vector<AnswerGrid*> m_grdResponses;
+    std::vector<QLabel*> m_lblSection;
+    QLabel* m_lblClientName = nullptr;
+    QFrame* m_frEntry = nullptr;
+    QLabel* m_MsgPanel = nullptr;
     // Save and Cancel, with their panels.
-    MenuRow* menuRow = nullptr;
+    MenuRow* m_menuRow = nullptr;
     std::string m_buffer;
     int m_currentGrid = 0;
     bool m_busy = false;

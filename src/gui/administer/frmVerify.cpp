@@ -34,10 +34,10 @@ frmVerify::frmVerify(AppServices& services, QWidget* parent) : QDialog(parent), 
     // Verification rewrites an existing client: the save must update its pretest row,
     // never add a second one.
     m_services.session.records.EditMode = true;
-    LoadForm();
+    loadForm();
 }
 
-void frmVerify::LoadForm()
+void frmVerify::loadForm()
 {
     setObjectName(QStringLiteral("frmVerify"));
     setWindowTitle(QStringLiteral("Test Data Input Verification"));
@@ -55,68 +55,68 @@ void frmVerify::LoadForm()
     QFont bold = big;
     bold.setBold(true);
 
-    fraVerify = new QGroupBox(QStringLiteral("Data Verification"), this);
-    fraVerify->setObjectName(QStringLiteral("fraVerify"));
+    m_fraVerify = new QGroupBox(QStringLiteral("Data Verification"), this);
+    m_fraVerify->setObjectName(QStringLiteral("fraVerify"));
 
-    fraCurQuestion = new QGroupBox(QStringLiteral("Current Question"), fraVerify);
-    fraCurQuestion->setObjectName(QStringLiteral("fraCurQuestion"));
-    lblCurQuestion = new QLabel(fraCurQuestion);
-    lblCurQuestion->setObjectName(QStringLiteral("lblCurQuestion"));
-    lblCurQuestion->setFont(bold);
-    txtCurQuestion = new QLineEdit(fraCurQuestion);
-    txtCurQuestion->setObjectName(QStringLiteral("txtCurQuestion"));
-    txtCurQuestion->setMaxLength(1);
-    txtCurQuestion->setFont(bold);
-    txtCurQuestion->setAlignment(Qt::AlignCenter);
-    txtCurQuestion->setFixedWidth(txtCurQuestion->fontMetrics().horizontalAdvance(QLatin1Char('W')) * 3);
-    txtCurQuestion->installEventFilter(this);
-    auto* curLayout = new QHBoxLayout(fraCurQuestion);
-    curLayout->addWidget(lblCurQuestion, 1);
-    curLayout->addWidget(txtCurQuestion);
+    m_fraCurQuestion = new QGroupBox(QStringLiteral("Current Question"), m_fraVerify);
+    m_fraCurQuestion->setObjectName(QStringLiteral("fraCurQuestion"));
+    m_lblCurQuestion = new QLabel(m_fraCurQuestion);
+    m_lblCurQuestion->setObjectName(QStringLiteral("lblCurQuestion"));
+    m_lblCurQuestion->setFont(bold);
+    m_txtCurQuestion = new QLineEdit(m_fraCurQuestion);
+    m_txtCurQuestion->setObjectName(QStringLiteral("txtCurQuestion"));
+    m_txtCurQuestion->setMaxLength(1);
+    m_txtCurQuestion->setFont(bold);
+    m_txtCurQuestion->setAlignment(Qt::AlignCenter);
+    m_txtCurQuestion->setFixedWidth(m_txtCurQuestion->fontMetrics().horizontalAdvance(QLatin1Char('W')) * 3);
+    m_txtCurQuestion->installEventFilter(this);
+    auto* curLayout = new QHBoxLayout(m_fraCurQuestion);
+    curLayout->addWidget(m_lblCurQuestion, 1);
+    curLayout->addWidget(m_txtCurQuestion);
 
-    fraPrevQuestion = new QGroupBox(QStringLiteral("Previous Question"), fraVerify);
-    fraPrevQuestion->setObjectName(QStringLiteral("fraPrevQuestion"));
-    lblPrevQuestion = new QLabel(fraPrevQuestion);
-    lblPrevQuestion->setObjectName(QStringLiteral("lblPrevQuestion"));
-    lblPrevQuestion->setFont(big);
-    txtPrevQuestion = new QLineEdit(fraPrevQuestion);
-    txtPrevQuestion->setObjectName(QStringLiteral("txtPrevQuestion"));
-    txtPrevQuestion->setReadOnly(true);
-    txtPrevQuestion->setFocusPolicy(Qt::NoFocus);
-    txtPrevQuestion->setFont(big);
-    txtPrevQuestion->setAlignment(Qt::AlignCenter);
-    txtPrevQuestion->setFixedWidth(txtCurQuestion->width());
-    auto* prevLayout = new QHBoxLayout(fraPrevQuestion);
-    prevLayout->addWidget(lblPrevQuestion, 1);
-    prevLayout->addWidget(txtPrevQuestion);
+    m_fraPrevQuestion = new QGroupBox(QStringLiteral("Previous Question"), m_fraVerify);
+    m_fraPrevQuestion->setObjectName(QStringLiteral("fraPrevQuestion"));
+    m_lblPrevQuestion = new QLabel(m_fraPrevQuestion);
+    m_lblPrevQuestion->setObjectName(QStringLiteral("lblPrevQuestion"));
+    m_lblPrevQuestion->setFont(big);
+    m_txtPrevQuestion = new QLineEdit(m_fraPrevQuestion);
+    m_txtPrevQuestion->setObjectName(QStringLiteral("txtPrevQuestion"));
+    m_txtPrevQuestion->setReadOnly(true);
+    m_txtPrevQuestion->setFocusPolicy(Qt::NoFocus);
+    m_txtPrevQuestion->setFont(big);
+    m_txtPrevQuestion->setAlignment(Qt::AlignCenter);
+    m_txtPrevQuestion->setFixedWidth(m_txtCurQuestion->width());
+    auto* prevLayout = new QHBoxLayout(m_fraPrevQuestion);
+    prevLayout->addWidget(m_lblPrevQuestion, 1);
+    prevLayout->addWidget(m_txtPrevQuestion);
 
-    pnlMessage = makeStatusLine(this);
-    pnlMessage->setObjectName(QStringLiteral("pnlMessage"));
-    pnlMessage->setText(QString::fromLatin1(kEntryHelp));
-    auto* cancelRow = new MenuRow(pnlMessage, this);
+    m_pnlMessage = makeStatusLine(this);
+    m_pnlMessage->setObjectName(QStringLiteral("pnlMessage"));
+    m_pnlMessage->setText(QString::fromLatin1(kEntryHelp));
+    auto* cancelRow = new MenuRow(m_pnlMessage, this);
     QFrame* cancelPanel = cancelRow->addChoice(QStringLiteral("Cancel"), QString::fromLatin1(kCancelHelp));
-    cmdCancel = cancelRow->cmdMenuChoice(0);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setMinimumWidth(140);
-    connect(cancelRow, &MenuRow::chosen, this, &frmVerify::CancelVerify);
+    m_cmdCancel = cancelRow->cmdMenuChoice(0);
+    m_cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    m_cmdCancel->setMinimumWidth(140);
+    connect(cancelRow, &MenuRow::chosen, this, &frmVerify::cancelVerify);
 
-    auto* frameLayout = new QVBoxLayout(fraVerify);
-    frameLayout->addWidget(fraCurQuestion);
-    frameLayout->addWidget(fraPrevQuestion);
+    auto* frameLayout = new QVBoxLayout(m_fraVerify);
+    frameLayout->addWidget(m_fraCurQuestion);
+    frameLayout->addWidget(m_fraPrevQuestion);
     frameLayout->addSpacing(8);
     frameLayout->addWidget(cancelPanel, 0, Qt::AlignHCenter);
-    fraVerify->setMinimumWidth(400);
+    m_fraVerify->setMinimumWidth(400);
 
     auto* layout = new QVBoxLayout(this);
     layout->addStretch(1);
-    layout->addWidget(fraVerify, 0, Qt::AlignHCenter);
+    layout->addWidget(m_fraVerify, 0, Qt::AlignHCenter);
     layout->addStretch(1);
-    layout->addWidget(pnlMessage);
+    layout->addWidget(m_pnlMessage);
     setMinimumSize(620, 400);
 
-    setTabOrder(txtCurQuestion, cmdCancel);
-    RefreshDisplay();
-    txtCurQuestion->setFocus();
+    setTabOrder(m_txtCurQuestion, m_cmdCancel);
+    refreshDisplay();
+    m_txtCurQuestion->setFocus();
 }
 
 int frmVerify::currentItem() const
@@ -124,33 +124,33 @@ int frmVerify::currentItem() const
     return m_visitList[static_cast<std::size_t>(m_position - 1)];
 }
 
-void frmVerify::RefreshDisplay()
+void frmVerify::refreshDisplay()
 {
-    lblCurQuestion->setText(questionCaption(currentItem()));
+    m_lblCurQuestion->setText(questionCaption(currentItem()));
     if (m_position == 1) {
-        fraPrevQuestion->hide();
+        m_fraPrevQuestion->hide();
         return;
     }
-    lblPrevQuestion->setText(questionCaption(m_visitList[static_cast<std::size_t>(m_position - 2)]));
-    fraPrevQuestion->show();
+    m_lblPrevQuestion->setText(questionCaption(m_visitList[static_cast<std::size_t>(m_position - 2)]));
+    m_fraPrevQuestion->show();
 }
 
 bool frmVerify::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == txtCurQuestion) {
+    if (watched == m_txtCurQuestion) {
         switch (event->type()) {
         case QEvent::KeyPress: {
             auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
                 return false;
-            EntryKeyPress(key);
+            entryKeyPress(key);
             return true;
         }
         case QEvent::KeyRelease:
-            txtCurQuestion->clear();
+            m_txtCurQuestion->clear();
             return true;
         case QEvent::FocusIn:
-            pnlMessage->setText(QString::fromLatin1(kEntryHelp));
+            m_pnlMessage->setText(QString::fromLatin1(kEntryHelp));
             break;
         default:
             break;
@@ -159,12 +159,12 @@ bool frmVerify::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void frmVerify::EntryKeyPress(QKeyEvent* event)
+void frmVerify::entryKeyPress(QKeyEvent* event)
 {
     if (m_closing)
         return;
     if (event->key() == Qt::Key_Backspace) {
-        StepBack();
+        stepBack();
         return;
     }
     const QString text = event->text();
@@ -176,10 +176,10 @@ void frmVerify::EntryKeyPress(QKeyEvent* event)
         m_services.messages.beep();
         return;
     }
-    TakeDigit(static_cast<char>(c.unicode()));
+    takeDigit(static_cast<char>(c.unicode()));
 }
 
-void frmVerify::StepBack()
+void frmVerify::stepBack()
 {
     if (m_position == 1) {
         m_services.messages.beep();
@@ -187,37 +187,37 @@ void frmVerify::StepBack()
     }
     --m_position;
     if (m_position == 1) {
-        lblPrevQuestion->clear();
-        txtPrevQuestion->clear();
+        m_lblPrevQuestion->clear();
+        m_txtPrevQuestion->clear();
     } else {
         const int previousItem = m_visitList[static_cast<std::size_t>(m_position - 2)];
-        lblPrevQuestion->setText(questionCaption(previousItem));
-        txtPrevQuestion->setText(QString(QLatin1Char(m_secondEntry[static_cast<std::size_t>(previousItem - 1)])));
+        m_lblPrevQuestion->setText(questionCaption(previousItem));
+        m_txtPrevQuestion->setText(QString(QLatin1Char(m_secondEntry[static_cast<std::size_t>(previousItem - 1)])));
     }
-    RefreshDisplay();
+    refreshDisplay();
 }
 
-void frmVerify::TakeDigit(char digit)
+void frmVerify::takeDigit(char digit)
 {
     m_secondEntry[static_cast<std::size_t>(currentItem() - 1)] = digit;
-    txtPrevQuestion->setText(QString(QLatin1Char(digit)));
+    m_txtPrevQuestion->setText(QString(QLatin1Char(digit)));
     ++m_position;
     if (m_position > static_cast<int>(m_visitList.size())) {
-        EndOfPass();
+        endOfPass();
         return;
     }
-    RefreshDisplay();
+    refreshDisplay();
 }
 
-void frmVerify::EndOfPass()
+void frmVerify::endOfPass()
 {
     if (m_correcting)
-        EndCorrectionPass();
+        endCorrectionPass();
     else
-        EndFirstPass();
+        endFirstPass();
 }
 
-void frmVerify::EndFirstPass()
+void frmVerify::endFirstPass()
 {
     std::vector<int> differing;
     for (int item = 1; item <= kItemCount; ++item) {
@@ -228,11 +228,11 @@ void frmVerify::EndFirstPass()
     }
     if (differing.empty()) {
         const std::string unchanged = m_services.session.records.current().Responses.str();
-        if (WriteBack(unchanged))
+        if (writeBack(unchanged))
             m_services.messages.show(this, QStringLiteral("Data Verification."),
                                      QStringLiteral("Data Verification complete. No corrections needed."),
                                      MsgIcon::Information);
-        CloseVerify(true);
+        closeVerify(true);
         return;
     }
     m_services.messages.show(this, QStringLiteral("Data Corrections"),
@@ -241,23 +241,23 @@ void frmVerify::EndFirstPass()
     m_correcting = true;
     m_visitList = std::move(differing);
     m_position = 1;
-    RefreshDisplay();
-    txtCurQuestion->clear();
-    txtCurQuestion->setFocus();
+    refreshDisplay();
+    m_txtCurQuestion->clear();
+    m_txtCurQuestion->setFocus();
 }
 
-void frmVerify::EndCorrectionPass()
+void frmVerify::endCorrectionPass()
 {
     ClientRecord& record = m_services.session.records.current();
     const std::string previous = record.Responses.str();
     record.Responses = m_secondEntry;
-    if (WriteBack(previous))
+    if (writeBack(previous))
         m_services.messages.show(this, QStringLiteral("Data Verification"),
                                  QStringLiteral("Data Verification complete."), MsgIcon::Information);
-    CloseVerify(true);
+    closeVerify(true);
 }
 
-bool frmVerify::WriteBack(const std::string& previousResponses)
+bool frmVerify::writeBack(const std::string& previousResponses)
 {
     RecordStore& store = m_services.session.records;
     for (;;) {
@@ -283,12 +283,12 @@ bool frmVerify::WriteBack(const std::string& previousResponses)
     return false;
 }
 
-void frmVerify::CancelVerify()
+void frmVerify::cancelVerify()
 {
-    CloseVerify(false);
+    closeVerify(false);
 }
 
-void frmVerify::CloseVerify(bool completed)
+void frmVerify::closeVerify(bool completed)
 {
     if (m_closing)
         return;
@@ -309,7 +309,7 @@ void frmVerify::showEvent(QShowEvent* event)
 
 void frmVerify::reject()
 {
-    CancelVerify();
+    cancelVerify();
 }
 
 } // namespace olp::gui

@@ -40,30 +40,30 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void LoadForm();
-    void RefreshDisplay();
-    void EntryKeyPress(QKeyEvent* event);
-    void StepBack();
-    void TakeDigit(char digit);
-    void EndOfPass();
-    void EndFirstPass();
-    void EndCorrectionPass();
-    bool WriteBack(const std::string& previousResponses);
-    void CancelVerify();
-    void CloseVerify(bool completed);
+    void loadForm();
+    void refreshDisplay();
+    void entryKeyPress(QKeyEvent* event);
+    void stepBack();
+    void takeDigit(char digit);
+    void endOfPass();
+    void endFirstPass();
+    void endCorrectionPass();
+    bool writeBack(const std::string& previousResponses);
+    void cancelVerify();
+    void closeVerify(bool completed);
     int currentItem() const;
 
     AppServices& m_services;
     // The controls; each object bears the same name.
-    QGroupBox* fraVerify = nullptr;
-    QGroupBox* fraCurQuestion = nullptr;
-    QGroupBox* fraPrevQuestion = nullptr;
-    QLabel* lblCurQuestion = nullptr;
-    QLineEdit* txtCurQuestion = nullptr;
-    QLabel* lblPrevQuestion = nullptr;
-    QLineEdit* txtPrevQuestion = nullptr;
-    QPushButton* cmdCancel = nullptr;
-    QLabel* pnlMessage = nullptr;
+    QGroupBox* m_fraVerify = nullptr;
+    QGroupBox* m_fraCurQuestion = nullptr;
+    QGroupBox* m_fraPrevQuestion = nullptr;
+    QLabel* m_lblCurQuestion = nullptr;
+    QLineEdit* m_txtCurQuestion = nullptr;
+    QLabel* m_lblPrevQuestion = nullptr;
+    QLineEdit* m_txtPrevQuestion = nullptr;
+    QPushButton* m_cmdCancel = nullptr;
+    QLabel* m_pnlMessage = nullptr;
     std::string m_secondEntry;
     std::string m_storedCopy;
     std::vector<int> m_visitList;

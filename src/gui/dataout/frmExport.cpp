@@ -61,9 +61,9 @@ frmExport::frmExport(AppServices& services, QWidget* parent)
     m_progress = new QProgressBar(this);
     m_progress->setRange(0, 100);
     m_progress->setValue(0);
-    m_status = new QLabel(this);
-    m_status->setObjectName(QStringLiteral("lblStatus"));
-    m_status->setWordWrap(true);
+    m_lblStatus = new QLabel(this);
+    m_lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    m_lblStatus->setWordWrap(true);
 
     m_cmdExport = new QPushButton(QStringLiteral("&Export..."), this);
     m_cmdExport->setDefault(true);
@@ -81,7 +81,7 @@ frmExport::frmExport(AppServices& services, QWidget* parent)
     layout->addWidget(m_chkDeidentify);
     layout->addWidget(m_chkExcel);
     layout->addWidget(m_progress);
-    layout->addWidget(m_status);
+    layout->addWidget(m_lblStatus);
     layout->addLayout(buttons);
     setMinimumWidth(520);
     m_sources->checkedButton()->setFocus();
@@ -107,7 +107,7 @@ bool frmExport::exportNow()
     m_cmdExport->setEnabled(false);
     m_cmdClose->setEnabled(false);
     m_progress->setValue(0);
-    m_status->clear();
+    m_lblStatus->clear();
     bool ok = false;
     try {
         BusyPointer busy;
@@ -122,7 +122,7 @@ bool frmExport::exportNow()
                 .arg(QString::fromStdString(summary.csvPath), QString::fromStdString(summary.dictionaryPath));
         if (summary.unscored > 0)
             text += QStringLiteral(" %1 could not be scored; the column \"reason\" says why.").arg(summary.unscored);
-        m_status->setText(text);
+        m_lblStatus->setText(text);
         ok = true;
     } catch (const std::exception& e) {
         m_progress->setValue(0);

@@ -36,7 +36,7 @@ private:
     QCheckBox* m_chkDeidentify;
     QCheckBox* m_chkExcel;
     QProgressBar* m_progress;
-    QLabel* m_status;
+    QLabel* m_lblStatus;
     QPushButton* m_cmdExport;
     QPushButton* m_cmdClose;
     FileChooser m_chooseFile;

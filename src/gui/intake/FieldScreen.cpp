@@ -73,8 +73,8 @@ void FieldScreen::buildFrame(const QString& screenName, const QString& title, co
     m_frameHost->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_frameHost->installEventFilter(this);
     outer->addWidget(m_frameHost, 1);
-    MsgPanel = makeStatusLine(this);
-    outer->addWidget(MsgPanel);
+    m_MsgPanel = makeStatusLine(this);
+    outer->addWidget(m_MsgPanel);
 
     m_frame = new QGroupBox(m_frameHost);
     m_frame->setObjectName(frameName);
@@ -112,7 +112,7 @@ QString FieldScreen::okHelp()
 
 void FieldScreen::addButtons()
 {
-    m_menu = new MenuRow(MsgPanel, this);
+    m_menu = new MenuRow(m_MsgPanel, this);
     m_menu->setSpaceActivates(true);
     m_menu->setArrowsMove(false);
     auto* buttons = new QHBoxLayout;
@@ -125,9 +125,9 @@ void FieldScreen::addButtons()
     m_menu->cmdMenuChoice(0)->installEventFilter(this);
     connect(m_menu, &MenuRow::chosen, this, [this](int index) {
         if (index == 0)
-            InformationOK();
+            informationOk();
         else
-            CancelInput();
+            cancelInput();
     });
 
     std::vector<QWidget*> chain = m_fields;
@@ -182,7 +182,7 @@ void FieldScreen::keyPressEvent(QKeyEvent* event)
 void FieldScreen::reject()
 {
     // The window's close button: the same as "Cancel Input".
-    CancelInput();
+    cancelInput();
 }
 
 int FieldScreen::fieldIndex(const QObject* object) const
@@ -235,7 +235,7 @@ void FieldScreen::enterField(int index)
 {
     SelectAllText(field(index));
     HighlightFieldLabel(this, index);
-    MsgPanel->setText(m_help[static_cast<std::size_t>(index)]);
+    m_MsgPanel->setText(m_help[static_cast<std::size_t>(index)]);
 }
 
 bool FieldScreen::keyInField(int index, QKeyEvent* event)

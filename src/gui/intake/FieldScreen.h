@@ -33,9 +33,6 @@ public:
     bool ScanEditMode() const;
 
     QWidget* field(int index) const { return m_fields[static_cast<std::size_t>(index)]; }
-    MenuRow* menuRow() const { return m_menu; }
-    QLabel* statusLine() const { return MsgPanel; }
-    QGroupBox* frame() const { return m_frame; }
 
 public slots:
     void reject() override;
@@ -45,6 +42,9 @@ protected:
 
     // Names the screen and builds its frame over the status line; the fields follow.
     void buildFrame(const QString& screenName, const QString& title, const QString& frameName);
+    QGroupBox* frame() const { return m_frame; }
+    MenuRow* menuRow() const { return m_menu; }
+    QLabel* msgPanel() const { return m_MsgPanel; }
     QVBoxLayout* frameLayout() const { return m_frameLayout; }
     QGridLayout* fieldGrid() const { return m_grid; }
     // The next field in tab order, on the next row of the grid, with its label and help text.
@@ -64,8 +64,10 @@ protected:
     // After the field's label has returned to normal.
     virtual void leaveField(int /*index*/) {}
     virtual void okButtonLostFocus() {}
-    virtual void InformationOK() = 0;
-    virtual void CancelInput() = 0;
+    virtual void informationOk() = 0;
+    virtual void cancelInput() = 0;
+    // Closes the screen as cancelled, past reject() (which would run cancelInput again).
+    void closeCancelled() { QDialog::reject(); }
 
     // "Information OK" when editing or reviewing a scan, else the first field.
     void focusAtOpening();
@@ -87,7 +89,7 @@ private:
     void enterField(int index);
     bool keyInField(int index, QKeyEvent* event);
 
-    QLabel* MsgPanel = nullptr;
+    QLabel* m_MsgPanel = nullptr;
     QWidget* m_frameHost = nullptr;
     QGroupBox* m_frame = nullptr;
     QVBoxLayout* m_frameLayout = nullptr;

@@ -120,19 +120,20 @@ void frmClientInfo::buildScreen()
 {
     buildFrame(QStringLiteral("frmClientInfo"), QStringLiteral("Client Information"), QStringLiteral("frClient"));
 
-    txtName = new QLineEdit;
-    txtName->setMaxLength(25);
-    txtSSN = new QLineEdit;
-    txtSSN->setMaxLength(11);
+    m_txtName = new QLineEdit;
+    m_txtName->setMaxLength(25);
+    m_txtSSN = new QLineEdit;
+    m_txtSSN->setMaxLength(11);
     // Typing is filtered key by key; the validator keeps pasted text to the same characters.
-    txtSSN->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z0-9-]*")), txtSSN));
-    txtAge = new QLineEdit;
-    txtAge->setMaxLength(2);
-    txtAge->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9Nn]*")), txtAge));
+    m_txtSSN->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z0-9-]*")), m_txtSSN));
+    m_txtAge = new QLineEdit;
+    m_txtAge->setMaxLength(2);
+    m_txtAge->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9Nn]*")), m_txtAge));
     const QFontMetrics metrics(font());
-    txtName->setMinimumWidth(metrics.horizontalAdvance(QLatin1Char('M')) * 20);
-    txtSSN->setFixedWidth(metrics.horizontalAdvance(QLatin1Char('M')) * 10);
-    txtAge->setFixedWidth(metrics.horizontalAdvance(QLatin1Char('M')) * 3);
+    m_txtName->setMinimumWidth(metrics.horizontalAdvance(QLatin1Char('M')) * 20);
+    m_txtSSN->setFixedWidth(metrics.horizontalAdvance(QLatin1Char('M')) * 10);
+    m_txtAge->setFixedWidth(metrics.horizontalAdvance(QLatin1Char('M')) * 3);
 
     const auto makeCombo = [](const std::vector<std::string>& entries) {
         auto* combo = new QComboBox;
@@ -144,18 +145,19 @@ void frmClientInfo::buildScreen()
         return combo;
     };
     const CodeTables& codes = m_session.codes;
-    cmbGender = makeCombo(codes.gender.entryTexts);
-    cmbRace = makeCombo(codes.race.entryTexts);
-    cmbEducation = makeCombo(codes.education.entryTexts);
-    cmbMarital = makeCombo(codes.marital.entryTexts);
+    m_cmbGender = makeCombo(codes.gender.entryTexts);
+    m_cmbRace = makeCombo(codes.race.entryTexts);
+    m_cmbEducation = makeCombo(codes.education.entryTexts);
+    m_cmbMarital = makeCombo(codes.marital.entryTexts);
     // One width for the four drop-downs, that of the widest list.
     int comboWidth = 0;
-    for (QComboBox* combo : {cmbGender, cmbRace, cmbEducation, cmbMarital})
+    for (QComboBox* combo : {m_cmbGender, m_cmbRace, m_cmbEducation, m_cmbMarital})
         comboWidth = std::max(comboWidth, combo->sizeHint().width());
-    for (QComboBox* combo : {cmbGender, cmbRace, cmbEducation, cmbMarital})
+    for (QComboBox* combo : {m_cmbGender, m_cmbRace, m_cmbEducation, m_cmbMarital})
         combo->setMinimumWidth(comboWidth);
 
-    QWidget* const fields[FieldCount] = {txtName, txtSSN, txtAge, cmbGender, cmbRace, cmbEducation, cmbMarital};
+    QWidget* const fields[FieldCount] = {m_txtName, m_txtSSN,       m_txtAge,    m_cmbGender,
+                                         m_cmbRace, m_cmbEducation, m_cmbMarital};
     const char* const names[FieldCount] = {"txtName", "txtSSN",       "txtAge",    "cmbGender",
                                            "cmbRace", "cmbEducation", "cmbMarital"};
     for (int i = 0; i < FieldCount; ++i)
@@ -184,13 +186,13 @@ void frmClientInfo::RecordToScreen()
 
 void frmClientInfo::showRecord(const ClientRecord& record)
 {
-    txtName->setText(fromRecord(record.Name.str()));
-    txtSSN->setText(fromRecord(record.SSN.str()));
-    txtAge->setText(fromRecord(record.Age.str()));
-    cmbGender->setCurrentIndex(codeRow(record.Gender.str(), cmbGender->count()));
-    cmbRace->setCurrentIndex(codeRow(record.Race.str(), cmbRace->count()));
-    cmbEducation->setCurrentIndex(codeRow(record.Education.str(), cmbEducation->count()));
-    cmbMarital->setCurrentIndex(codeRow(record.Marital.str(), cmbMarital->count()));
+    m_txtName->setText(fromRecord(record.Name.str()));
+    m_txtSSN->setText(fromRecord(record.SSN.str()));
+    m_txtAge->setText(fromRecord(record.Age.str()));
+    m_cmbGender->setCurrentIndex(codeRow(record.Gender.str(), m_cmbGender->count()));
+    m_cmbRace->setCurrentIndex(codeRow(record.Race.str(), m_cmbRace->count()));
+    m_cmbEducation->setCurrentIndex(codeRow(record.Education.str(), m_cmbEducation->count()));
+    m_cmbMarital->setCurrentIndex(codeRow(record.Marital.str(), m_cmbMarital->count()));
 }
 
 void frmClientInfo::rememberValues(const ClientRecord& record)
@@ -202,26 +204,26 @@ void frmClientInfo::rememberValues(const ClientRecord& record)
         const int row = codeRow(field.str(), combo->count());
         return row < 0 ? QString() : QString::number(row);
     };
-    m_remembered[GenderField] = code(record.Gender, cmbGender);
-    m_remembered[RaceField] = code(record.Race, cmbRace);
-    m_remembered[EducationField] = code(record.Education, cmbEducation);
-    m_remembered[MaritalField] = code(record.Marital, cmbMarital);
+    m_remembered[GenderField] = code(record.Gender, m_cmbGender);
+    m_remembered[RaceField] = code(record.Race, m_cmbRace);
+    m_remembered[EducationField] = code(record.Education, m_cmbEducation);
+    m_remembered[MaritalField] = code(record.Marital, m_cmbMarital);
     m_storedEditCount = digitValue(record.EditCount.str());
 }
 
 bool frmClientInfo::RecordToDB(ClientRecord& record)
 {
     std::string name, id, age;
-    if (!utf8ToCp1252(txtName->text().toStdString(), name) || !utf8ToCp1252(txtSSN->text().toStdString(), id) ||
-        !utf8ToCp1252(txtAge->text().trimmed().toStdString(), age))
+    if (!utf8ToCp1252(m_txtName->text().toStdString(), name) || !utf8ToCp1252(m_txtSSN->text().toStdString(), id) ||
+        !utf8ToCp1252(m_txtAge->text().trimmed().toStdString(), age))
         return false;
     record.Name = name;
     record.SSN = id;
     record.Age = age;
-    record.Gender = codeDigit(cmbGender);
-    record.Race = codeDigit(cmbRace);
-    record.Education = codeDigit(cmbEducation);
-    record.Marital = codeDigit(cmbMarital);
+    record.Gender = codeDigit(m_cmbGender);
+    record.Race = codeDigit(m_cmbRace);
+    record.Education = codeDigit(m_cmbEducation);
+    record.Marital = codeDigit(m_cmbMarital);
     // An edit keeps the date the record was created; only a new record takes today's.
     if (!EditMode())
         record.TestDate = QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy")).toStdString();
@@ -233,7 +235,7 @@ bool frmClientInfo::RecordToDB(ClientRecord& record)
 void frmClientInfo::activateScreen()
 {
     if (m_session.flow.mode == Mode::Posttest || EditMode())
-        txtSSN->setEnabled(false);
+        m_txtSSN->setEnabled(false);
     focusAtOpening();
     if (m_nameDeleted) {
         m_services.messages.show(this, QStringLiteral("Name Deleted"),
@@ -254,11 +256,11 @@ void frmClientInfo::activateScreen()
 void frmClientInfo::okButtonLostFocus()
 {
     if (m_nameDeleted)
-        statusLine()->setText(QString::fromLatin1(kDeletedHelp));
+        msgPanel()->setText(QString::fromLatin1(kDeletedHelp));
     else if (m_editCounter >= kEditLimit)
-        statusLine()->setText(QString::fromLatin1(kLimitHelp));
+        msgPanel()->setText(QString::fromLatin1(kLimitHelp));
     else
-        statusLine()->setText(okHelp());
+        msgPanel()->setText(okHelp());
 }
 
 QString frmClientInfo::fieldValue(int index) const
@@ -274,7 +276,7 @@ void frmClientInfo::leaveField(int index)
     if (m_locked || !field(index)->isEnabled())
         return;
     if (!EditMode()) {
-        if (index == IdField && m_session.flow.mode == Mode::Pretest && idIsInUse(txtSSN->text()))
+        if (index == IdField && m_session.flow.mode == Mode::Pretest && idIsInUse(m_txtSSN->text()))
             refuseDuplicateId();
         return;
     }
@@ -300,7 +302,7 @@ bool frmClientInfo::characterTyped(int index, QChar c)
     case AgeField:
         if ((c >= u'0' && c <= u'9') || c == u'N' || c == u'n')
             return false;
-        txtAge->clear();
+        m_txtAge->clear();
         m_services.messages.beep();
         return true;
     default: {
@@ -322,7 +324,7 @@ bool frmClientInfo::checkField(int index)
 {
     switch (index) {
     case NameField: {
-        const QString name = txtName->text();
+        const QString name = m_txtName->text();
         if (name.trimmed().isEmpty()) {
             refuseField(index, QString(), refusalText(index));
             return false;
@@ -339,17 +341,17 @@ bool frmClientInfo::checkField(int index)
         return true;
     }
     case IdField:
-        if (idAccepted(txtSSN->text().toStdString()))
+        if (idAccepted(m_txtSSN->text().toStdString()))
             return true;
         refuseField(index, QString(), refusalText(index));
         return false;
     case AgeField:
-        if (ageAccepted(txtAge->text().toStdString())) {
-            if (isNotAvailable(txtAge->text().toStdString()))
-                txtAge->setText(QStringLiteral("N"));
+        if (ageAccepted(m_txtAge->text().toStdString())) {
+            if (isNotAvailable(m_txtAge->text().toStdString()))
+                m_txtAge->setText(QStringLiteral("N"));
             return true;
         }
-        txtAge->clear();
+        m_txtAge->clear();
         refuseField(index, QString(), refusalText(index));
         return false;
     default:
@@ -387,8 +389,8 @@ void frmClientInfo::refuseDuplicateId()
                              QStringLiteral("ID Number already exists.\nYou must enter a unique ID Number for each "
                                             "client.\nRe-enter another ID Number for this client."),
                              MsgIcon::Information);
-    txtSSN->clear();
-    txtSSN->setFocus(Qt::OtherFocusReason);
+    m_txtSSN->clear();
+    m_txtSSN->setFocus(Qt::OtherFocusReason);
 }
 
 void frmClientInfo::countEdit(int index)
@@ -425,7 +427,7 @@ void frmClientInfo::showEditLimit()
                              MsgIcon::Information);
 }
 
-void frmClientInfo::InformationOK()
+void frmClientInfo::informationOk()
 {
     if (!fieldsAccepted() || scannedIdInUse())
         return;
@@ -448,7 +450,7 @@ bool frmClientInfo::fieldsAccepted()
 bool frmClientInfo::scannedIdInUse()
 {
     // Leaving the ID field checks it too, but a scanned ID may never have had the focus.
-    if (EditMode() || m_session.flow.mode != Mode::Pretest || !txtSSN->isEnabled() || !idIsInUse(txtSSN->text()))
+    if (EditMode() || m_session.flow.mode != Mode::Pretest || !m_txtSSN->isEnabled() || !idIsInUse(m_txtSSN->text()))
         return false;
     refuseDuplicateId();
     return true;
@@ -456,13 +458,13 @@ bool frmClientInfo::scannedIdInUse()
 
 bool frmClientInfo::differsFrom(const ClientRecord& stored) const
 {
-    return txtName->text().trimmed() != fromRecord(stored.Name.str()) ||
-           txtSSN->text().trimmed() != fromRecord(stored.SSN.str()) ||
-           txtAge->text().trimmed() != fromRecord(stored.Age.str()) ||
-           cmbGender->currentIndex() != codeRow(stored.Gender.str(), cmbGender->count()) ||
-           cmbRace->currentIndex() != codeRow(stored.Race.str(), cmbRace->count()) ||
-           cmbEducation->currentIndex() != codeRow(stored.Education.str(), cmbEducation->count()) ||
-           cmbMarital->currentIndex() != codeRow(stored.Marital.str(), cmbMarital->count());
+    return m_txtName->text().trimmed() != fromRecord(stored.Name.str()) ||
+           m_txtSSN->text().trimmed() != fromRecord(stored.SSN.str()) ||
+           m_txtAge->text().trimmed() != fromRecord(stored.Age.str()) ||
+           m_cmbGender->currentIndex() != codeRow(stored.Gender.str(), m_cmbGender->count()) ||
+           m_cmbRace->currentIndex() != codeRow(stored.Race.str(), m_cmbRace->count()) ||
+           m_cmbEducation->currentIndex() != codeRow(stored.Education.str(), m_cmbEducation->count()) ||
+           m_cmbMarital->currentIndex() != codeRow(stored.Marital.str(), m_cmbMarital->count());
 }
 
 bool frmClientInfo::storeEdit()
@@ -510,10 +512,10 @@ bool frmClientInfo::prepareNewRecord()
     return true;
 }
 
-void frmClientInfo::CancelInput()
+void frmClientInfo::cancelInput()
 {
     m_session.flow.continueFlag = false;
-    QDialog::reject();
+    closeCancelled();
 }
 
 } // namespace olp::gui

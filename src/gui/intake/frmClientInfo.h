@@ -54,8 +54,8 @@ protected:
     bool characterTyped(int index, QChar c) override;
     void leaveField(int index) override;
     void okButtonLostFocus() override;
-    void InformationOK() override;
-    void CancelInput() override;
+    void informationOk() override;
+    void cancelInput() override;
 
 private:
     void buildScreen();
@@ -83,13 +83,13 @@ private:
     void lockFields();
     void showEditLimit();
 
-    QLineEdit* txtName = nullptr;
-    QLineEdit* txtSSN = nullptr;
-    QLineEdit* txtAge = nullptr;
-    QComboBox* cmbGender = nullptr;
-    QComboBox* cmbRace = nullptr;
-    QComboBox* cmbEducation = nullptr;
-    QComboBox* cmbMarital = nullptr;
+    QLineEdit* m_txtName = nullptr;
+    QLineEdit* m_txtSSN = nullptr;
+    QLineEdit* m_txtAge = nullptr;
+    QComboBox* m_cmbGender = nullptr;
+    QComboBox* m_cmbRace = nullptr;
+    QComboBox* m_cmbEducation = nullptr;
+    QComboBox* m_cmbMarital = nullptr;
 
     int m_editCounter = 0;
     bool m_nameDeleted = false;

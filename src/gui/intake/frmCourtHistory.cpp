@@ -75,14 +75,14 @@ void frmCourtHistory::buildScreen()
 {
     buildFrame(QStringLiteral("frmCourtHistory"), QStringLiteral("Court History"), QStringLiteral("frCourt"));
 
-    lblClientName = new QLabel;
-    lblClientName->setObjectName(QStringLiteral("lblClientName"));
-    QFont nameFont = lblClientName->font();
+    m_lblClientName = new QLabel;
+    m_lblClientName->setObjectName(QStringLiteral("lblClientName"));
+    QFont nameFont = m_lblClientName->font();
     nameFont.setBold(true);
-    lblClientName->setFont(nameFont);
-    lblClientName->setAlignment(Qt::AlignHCenter);
-    lblClientName->setVisible(false);
-    frameLayout()->addWidget(lblClientName);
+    m_lblClientName->setFont(nameFont);
+    m_lblClientName->setAlignment(Qt::AlignHCenter);
+    m_lblClientName->setVisible(false);
+    frameLayout()->addWidget(m_lblClientName);
 
     const int fieldWidth = QFontMetrics(font()).horizontalAdvance(QLatin1Char('M')) * 3;
     for (int i = 0; i < FieldCount; ++i) {
@@ -125,8 +125,8 @@ void frmCourtHistory::SaveCourtData()
 
 void frmCourtHistory::activateScreen()
 {
-    lblClientName->setText(QString::fromStdString(m_session.records.current().Name.utf8()).trimmed());
-    lblClientName->setVisible(true);
+    m_lblClientName->setText(QString::fromStdString(m_session.records.current().Name.utf8()).trimmed());
+    m_lblClientName->setVisible(true);
     frame()->adjustSize();
     placeMainFrame(frame());
     focusAtOpening();
@@ -170,7 +170,7 @@ bool frmCourtHistory::passesOnOk(int index) const
     return index == FirstConvictionField ? firstConvictionAccepted(text) : arrestCountPasses(text);
 }
 
-void frmCourtHistory::InformationOK()
+void frmCourtHistory::informationOk()
 {
     for (int i = 0; i < FieldCount; ++i) {
         if (!passesOnOk(i)) {
@@ -198,7 +198,7 @@ void frmCourtHistory::InformationOK()
     accept();
 }
 
-void frmCourtHistory::CancelInput()
+void frmCourtHistory::cancelInput()
 {
     auto& records = m_session.records;
     // Only the uncounted new entry is discarded; a counted client is never blanked here.
@@ -207,7 +207,7 @@ void frmCourtHistory::CancelInput()
         records.setCurrentRecord(1);
     }
     m_session.flow.continueFlag = false;
-    QDialog::reject();
+    closeCancelled();
 }
 
 } // namespace olp::gui

@@ -35,7 +35,6 @@ public:
 
     // Every field of this screen is a line edit.
     QLineEdit* field(int index) const { return static_cast<QLineEdit*>(FieldScreen::field(index)); }
-    QLabel* clientNameLabel() const { return lblClientName; }
 
     static QString helpText(int field);
     // The "Data Entry Error" message of a field.
@@ -52,14 +51,14 @@ protected:
     // with the field's message.
     void enterPressed(int index) override;
     bool characterTyped(int index, QChar c) override;
-    void InformationOK() override;
-    void CancelInput() override;
+    void informationOk() override;
+    void cancelInput() override;
 
 private:
     void buildScreen();
     bool passesOnOk(int index) const;
 
-    QLabel* lblClientName = nullptr;
+    QLabel* m_lblClientName = nullptr;
 };
 
 } // namespace olp::gui

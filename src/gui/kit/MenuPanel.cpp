@@ -6,8 +6,8 @@
 
 namespace olp::gui {
 
-MenuPanel::MenuPanel(const QString& caption, QLabel* statusLine, QWidget* parent)
-    : CaptionPanel(caption, parent), m_row(new MenuRow(statusLine, this))
+MenuPanel::MenuPanel(const QString& caption, QLabel* msgPanel, QWidget* parent)
+    : CaptionPanel(caption, parent), m_row(new MenuRow(msgPanel, this))
 {
     connect(m_row, &MenuRow::highlightChanged, this, [this](int index) { setHighlighted(index >= 0); });
 }
@@ -24,8 +24,8 @@ MenuDialog::MenuDialog(const QString& screenName, const QString& title, const QS
 {
     setObjectName(screenName);
     setWindowTitle(title);
-    m_status = makeStatusLine(this);
-    m_panel = new MenuPanel(caption, m_status, this);
+    m_MsgPanel = makeStatusLine(this);
+    m_panel = new MenuPanel(caption, m_MsgPanel, this);
     m_panel->setObjectName(panelName);
     connect(m_panel->row(), &MenuRow::chosen, this, [this](int index) { choose(index); });
 
@@ -33,14 +33,14 @@ MenuDialog::MenuDialog(const QString& screenName, const QString& title, const QS
     layout->setContentsMargins(16, 16, 16, 8);
     layout->addWidget(m_panel, 0, Qt::AlignHCenter);
     layout->addSpacing(12);
-    layout->addWidget(m_status);
+    layout->addWidget(m_MsgPanel);
 }
 
 void MenuDialog::setStatusWidth(int width)
 {
     // Widened through the status line rather than the window, so that the window's
     // height is worked out for the width it gets and no empty space opens in the panel.
-    m_status->setMinimumWidth(width);
+    m_MsgPanel->setMinimumWidth(width);
 }
 
 void MenuDialog::showEvent(QShowEvent* event)

@@ -16,7 +16,7 @@ class MenuPanel : public CaptionPanel
     Q_OBJECT
 
 public:
-    MenuPanel(const QString& caption, QLabel* statusLine, QWidget* parent = nullptr);
+    MenuPanel(const QString& caption, QLabel* msgPanel, QWidget* parent = nullptr);
 
     // Adds the choices under those already there, each button at least `minimumWidth`
     // wide, and chains every button of the panel in tab order.
@@ -35,7 +35,6 @@ class MenuDialog : public QDialog
 
 public:
     MenuRow* menuRow() const { return m_panel->row(); }
-    QLabel* MsgPanel() const { return m_status; }
 
 protected:
     // Names the screen and its panel; the screen adds its choices to panel().
@@ -43,6 +42,7 @@ protected:
                QWidget* parent);
 
     MenuPanel* panel() const { return m_panel; }
+    QLabel* msgPanel() const { return m_MsgPanel; }
     // The status line's width, which widens the window (see the constructor).
     void setStatusWidth(int width);
 
@@ -52,7 +52,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QLabel* m_status;
+    QLabel* m_MsgPanel;
     MenuPanel* m_panel;
 };
 

@@ -10,7 +10,7 @@
 
 namespace olp::gui {
 
-MenuRow::MenuRow(QLabel* statusLine, QObject* parent) : QObject(parent), m_statusLine(statusLine) {}
+MenuRow::MenuRow(QLabel* msgPanel, QObject* parent) : QObject(parent), m_MsgPanel(msgPanel) {}
 
 QFrame* MenuRow::addChoice(const QString& caption, const QString& helpText)
 {
@@ -89,8 +89,8 @@ int MenuRow::indexOf(const QObject* button) const
 void MenuRow::setHelpText(int index, const QString& text)
 {
     m_choices.at(static_cast<std::size_t>(index)).help = text;
-    if (m_highlighted == index && m_statusLine)
-        m_statusLine->setText(text);
+    if (m_highlighted == index && m_MsgPanel)
+        m_MsgPanel->setText(text);
 }
 
 QString MenuRow::helpText(int index) const
@@ -151,8 +151,8 @@ bool MenuRow::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::FocusIn:
         HighlightMenuChoice(index);
-        if (m_statusLine)
-            m_statusLine->setText(helpText(index));
+        if (m_MsgPanel)
+            m_MsgPanel->setText(helpText(index));
         break;
     case QEvent::FocusOut:
         ResetMenuHighlights();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QLabel>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -8,7 +9,6 @@
 
 class QBoxLayout;
 class QFrame;
-class QLabel;
 class QPushButton;
 class QWidget;
 
@@ -39,7 +39,7 @@ class MenuRow : public QObject
     Q_OBJECT
 
 public:
-    explicit MenuRow(QLabel* statusLine = nullptr, QObject* parent = nullptr);
+    explicit MenuRow(QLabel* msgPanel = nullptr, QObject* parent = nullptr);
 
     // Builds button `cmdMenuChoice<n>` on its panel `sspMenuChoice<n>` and returns the
     // panel; the panel's layout is a QHBoxLayout holding the button, so a screen may add
@@ -62,7 +62,6 @@ public:
 
     void setHelpText(int index, const QString& text);
     QString helpText(int index) const;
-    QLabel* statusLine() const { return m_statusLine; }
     void setSpaceActivates(bool on) { m_spaceActivates = on; }
     // Field screens answer only Enter and Space on their buttons: the arrows do nothing there.
     void setArrowsMove(bool on) { m_arrowsMove = on; }
@@ -97,7 +96,7 @@ private:
     void paint(int index, bool on);
 
     std::vector<Choice> m_choices;
-    QPointer<QLabel> m_statusLine;
+    QPointer<QLabel> m_MsgPanel;
     bool m_spaceActivates = false;
     bool m_arrowsMove = true;
     int m_highlighted = -1;

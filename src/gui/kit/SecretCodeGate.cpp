@@ -23,7 +23,7 @@ bool secretCodeGate(AppServices& services, QWidget* parent)
         // longer than the prompt takes counts with what fits: otherwise nobody could ever
         // type it and the end of an on-screen test would never let go.
         const QString code =
-            QString::fromStdString(services.session.settings.SecretCode()).toUpper().left(request.inputLength);
+            QString::fromStdString(services.session.settings.secretCode()).toUpper().left(request.inputLength);
         if (!answer.inputValue.isEmpty() && answer.inputValue.toUpper() == code)
             return true;
         services.messages.show(parent, QStringLiteral("Secret Code"),

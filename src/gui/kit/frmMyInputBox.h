@@ -29,9 +29,6 @@ public:
     QString InputValue() const { return m_inputValue; }
     bool Cancelled() const { return m_cancelled; }
 
-    QLineEdit* txtInput() const { return m_txtInput; }
-    MenuRow* menuRow() const { return m_row; }
-
     // Closing the window or Escape counts as "Cancel Input".
     void reject() override;
 

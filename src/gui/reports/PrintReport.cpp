@@ -82,7 +82,7 @@ QFont reportFont(double pointSize)
     return font;
 }
 
-PrintResult PrintReportText(const QString& text, QPrinter& printer,
+PrintResult printReportText(const QString& text, QPrinter& printer,
                             const std::function<bool(int page, int pages)>& progress, bool withCharts)
 {
     PrintResult result;
@@ -166,7 +166,7 @@ PrintResult PrintReportText(const QString& text, QPrinter& printer,
     return result;
 }
 
-QString LoadReportFileText(const std::string& reportFile)
+QString loadReportFileText(const std::string& reportFile)
 {
     return QString::fromStdString(cp1252ToUtf8(LoadReportText(reportFile)));
 }
@@ -187,7 +187,7 @@ PrintResult printWithProgress(QWidget* parent, const QString& text, QPrinter& pr
         dialog->setMinimumDuration(0);
     }
     BusyPointer busy;
-    PrintResult result = PrintReportText(
+    PrintResult result = printReportText(
         text, printer,
         [&](int page, int total) {
             if (dialog) {
@@ -208,7 +208,7 @@ PrintResult printWithProgress(QWidget* parent, const QString& text, QPrinter& pr
 bool loadText(AppServices& services, QWidget* parent, const QString& title, QString& text)
 {
     try {
-        text = LoadReportFileText(services.session.paths.reportFile);
+        text = loadReportFileText(services.session.paths.reportFile);
         return true;
     } catch (const Error& e) {
         services.messages.show(parent, title, errorMessage(e), MsgIcon::Critical);
@@ -245,15 +245,15 @@ bool PrintReport(AppServices& services, QWidget* parent, const QString& text)
     return true;
 }
 
-bool SaveReportAsPdf(AppServices& services, QWidget* parent)
+bool saveReportAsPdf(AppServices& services, QWidget* parent)
 {
     QString text;
     if (!loadText(services, parent, QStringLiteral("Save as PDF"), text))
         return false;
-    return SaveReportAsPdf(services, parent, text);
+    return saveReportAsPdf(services, parent, text);
 }
 
-bool SaveReportAsPdf(AppServices& services, QWidget* parent, const QString& text)
+bool saveReportAsPdf(AppServices& services, QWidget* parent, const QString& text)
 {
     const QString title = QStringLiteral("Save as PDF");
     const QString suggestion = QDir(QDir::homePath()).filePath(QStringLiteral("report.pdf"));

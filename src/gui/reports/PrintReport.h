@@ -40,12 +40,12 @@ struct PrintResult
 // called before each page with its number and the page count; returning false there
 // stops the job. `withCharts` draws the profile and the comparison as charts; the rest
 // of each page stays the report's text, on one sheet.
-PrintResult PrintReportText(const QString& text, QPrinter& printer,
+PrintResult printReportText(const QString& text, QPrinter& printer,
                             const std::function<bool(int page, int pages)>& progress = {}, bool withCharts = false);
 
 // The report file as the viewer and the printer show it: Windows-1252 turned into
 // text, without its last character. Throws olp::Error when it cannot be read.
-QString LoadReportFileText(const std::string& reportFile);
+QString loadReportFileText(const std::string& reportFile);
 
 // Prints REPORT.PRN on the system printer, showing progress for a long report.
 // Failures (no printer, a report file that cannot be read, a printer error) are
@@ -55,7 +55,7 @@ bool PrintReport(AppServices& services, QWidget* parent);
 bool PrintReport(AppServices& services, QWidget* parent, const QString& text);
 
 // Writes REPORT.PRN as a PDF file of the same pages; asks for the file name.
-bool SaveReportAsPdf(AppServices& services, QWidget* parent);
-bool SaveReportAsPdf(AppServices& services, QWidget* parent, const QString& text);
+bool saveReportAsPdf(AppServices& services, QWidget* parent);
+bool saveReportAsPdf(AppServices& services, QWidget* parent, const QString& text);
 
 } // namespace olp::gui

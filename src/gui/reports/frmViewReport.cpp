@@ -106,7 +106,7 @@ void frmViewReport::ShowReportText()
         // Another run (a second window, the command line) may write the report file
         // while this one is open; the viewer keeps to the report it shows.
         m_reportBytes = fileBytes(m_services.session.paths.reportFile);
-        m_reportText = LoadReportFileText(m_services.session.paths.reportFile);
+        m_reportText = loadReportFileText(m_services.session.paths.reportFile);
         m_loaded = true;
         QString text = m_reportText;
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -154,9 +154,9 @@ void frmViewReport::savePdf()
 {
     setButtonsEnabled(false);
     if (m_loaded)
-        SaveReportAsPdf(m_services, this, m_reportText);
+        saveReportAsPdf(m_services, this, m_reportText);
     else
-        SaveReportAsPdf(m_services, this);
+        saveReportAsPdf(m_services, this);
     setButtonsEnabled(true);
     m_savePdf->setFocus();
 }

@@ -23,11 +23,6 @@ class frmViewReport : public QDialog
 public:
     explicit frmViewReport(AppServices& services, QWidget* parent = nullptr);
 
-    QPlainTextEdit* Text1() const { return m_text; }
-    QPushButton* cmdPrintReport() const { return m_print; }
-    QPushButton* cmdSavePdf() const { return m_savePdf; }
-    QPushButton* cmdCancel() const { return m_close; }
-
     // Puts the report file's text into Text1.
     void ShowReportText();
 

@@ -136,7 +136,7 @@ std::optional<scan::SheetReading> frmScanSheet::readPage(const scan::RgbImage& p
     scan::SheetReading reading;
     try {
         items = scan::readScanItems(session.paths.questionBank);
-        reading = scan::ReadSheet(marks, items);
+        reading = scan::readSheet(marks, items);
     } catch (const Error& e) {
         ShowReady();
         if (scan::isMissingBox(e.text()))

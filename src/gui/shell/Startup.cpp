@@ -316,7 +316,7 @@ void StartupSequence::showMainMenu(frmMainMenu& menu)
     menu.show();
     CenterForm(&menu);
     m_session.codes.LoadCodeTables();
-    menu.Activate();
+    menu.activate();
     menu.readOptions();
     loadTables(&menu);
 }

@@ -47,8 +47,6 @@ public:
     void setClosingStepInterval(int ms) { m_closingInterval = ms; }
     void setRevealStepInterval(int ms) { m_revealInterval = ms; }
 
-    MenuRow* menuRow() const { return m_row; }
-
 signals:
     void fadeFinished();
 

@@ -48,7 +48,7 @@ frmMainMenu::frmMainMenu(AppServices& services, QWidget* parent)
     buildMenuBar();
     auto* central = new QWidget(this);
     setCentralWidget(central);
-    m_status = makeStatusLine(central);
+    m_MsgPanel = makeStatusLine(central);
     buildCommands(central);
     buildClientList(central);
     arrange(central);
@@ -66,6 +66,10 @@ void frmMainMenu::buildMenuBar()
     m_mnuPrintDOS = options->addAction(QStringLiteral("&Print to DOS port"));
     m_mnuPrintDOS->setCheckable(true);
     m_mnuAbout = menuBar()->addAction(QStringLiteral("&About..."));
+    m_mnuExit->setObjectName(QStringLiteral("mnuExit"));
+    m_mnuNumLock->setObjectName(QStringLiteral("mnuNumLock"));
+    m_mnuPrintDOS->setObjectName(QStringLiteral("mnuPrintDOS"));
+    m_mnuAbout->setObjectName(QStringLiteral("mnuAbout"));
     connect(m_mnuExit, &QAction::triggered, this, [this] { runCommand(ExitApplication); });
     connect(m_mnuNumLock, &QAction::triggered, this, [this](bool on) { setNumLockOption(on); });
     connect(m_mnuPrintDOS, &QAction::triggered, this, [this](bool on) { setPrintDOSOption(on); });
@@ -86,7 +90,7 @@ void frmMainMenu::buildCommands(QWidget* central)
     QSizePolicy commandsPolicy = m_frMainMenu->sizePolicy();
     commandsPolicy.setRetainSizeWhenHidden(true);
     m_frMainMenu->setSizePolicy(commandsPolicy);
-    m_row = new MenuRow(m_status, this);
+    m_row = new MenuRow(m_MsgPanel, this);
     auto* commands = new QVBoxLayout(m_frMainMenu);
     commands->setContentsMargins(10, 10, 10, 10);
     commands->setSpacing(8);
@@ -107,17 +111,17 @@ void frmMainMenu::buildClientList(QWidget* central)
 {
     m_fraClient = new CaptionPanel(QStringLiteral("Client List"), central);
     m_fraClient->setObjectName(QStringLiteral("fraClient"));
-    m_list = new QListWidget(m_fraClient);
-    m_list->setObjectName(QStringLiteral("lbNameDisplay"));
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_lbNameDisplay = new QListWidget(m_fraClient);
+    m_lbNameDisplay->setObjectName(QStringLiteral("lbNameDisplay"));
+    m_lbNameDisplay->setSelectionMode(QAbstractItemView::SingleSelection);
     // Names are fixed-width fields; a fixed-pitch font keeps the list in columns.
     QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     fixed.setPointSize(qMax(fixed.pointSize(), font().pointSize()));
-    m_list->setFont(fixed);
-    m_list->setMinimumSize(QFontMetrics(fixed).horizontalAdvance(QString(30, QLatin1Char('M'))) + 30, 280);
-    m_fraClient->contentLayout()->addWidget(m_list);
-    m_list->installEventFilter(this);
-    connect(m_list, &QListWidget::itemSelectionChanged, this, &frmMainMenu::selectionChanged);
+    m_lbNameDisplay->setFont(fixed);
+    m_lbNameDisplay->setMinimumSize(QFontMetrics(fixed).horizontalAdvance(QString(30, QLatin1Char('M'))) + 30, 280);
+    m_fraClient->contentLayout()->addWidget(m_lbNameDisplay);
+    m_lbNameDisplay->installEventFilter(this);
+    connect(m_lbNameDisplay, &QListWidget::itemSelectionChanged, this, &frmMainMenu::selectionChanged);
 }
 
 void frmMainMenu::arrange(QWidget* central)
@@ -159,7 +163,7 @@ void frmMainMenu::arrange(QWidget* central)
     m_lblStore->setObjectName(QStringLiteral("lblStore"));
     m_lblStore->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* statusRow = new QHBoxLayout;
-    statusRow->addWidget(m_status, 1);
+    statusRow->addWidget(m_MsgPanel, 1);
     statusRow->addWidget(m_lblStore);
     layout->addLayout(statusRow);
 }
@@ -167,7 +171,7 @@ void frmMainMenu::arrange(QWidget* central)
 void frmMainMenu::setUpKeyboard()
 {
     // The list comes first so that the keyboard starts there; the commands follow in index order.
-    m_row->chainTabOrder(m_list);
+    m_row->chainTabOrder(m_lbNameDisplay);
     m_row->cmdMenuChoice(EditCurrentClient)->setEnabled(false);
 
     m_numLockTimer = new QTimer(this);
@@ -178,7 +182,7 @@ void frmMainMenu::setUpKeyboard()
 
 frmMainMenu::~frmMainMenu() = default;
 
-void frmMainMenu::Activate()
+void frmMainMenu::activate()
 {
     auto& session = m_services.session;
     m_row->ResetMenuHighlights();
@@ -204,18 +208,18 @@ void frmMainMenu::Activate()
     if (QWidget* focused = QApplication::focusWidget(); focused && m_row->indexOf(focused) >= 0) {
         const int index = m_row->indexOf(focused);
         m_row->HighlightMenuChoice(index);
-        m_status->setText(m_row->helpText(index));
+        m_MsgPanel->setText(m_row->helpText(index));
     }
 }
 
 void frmMainMenu::RefreshNameDisplay()
 {
-    const QSignalBlocker block(m_list);
-    m_list->clear();
+    const QSignalBlocker block(m_lbNameDisplay);
+    m_lbNameDisplay->clear();
     for (const std::string& entry : m_services.session.clientListEntries())
-        m_list->addItem(QString::fromStdString(entry));
-    m_list->setCurrentRow(-1);
-    m_list->clearSelection();
+        m_lbNameDisplay->addItem(QString::fromStdString(entry));
+    m_lbNameDisplay->setCurrentRow(-1);
+    m_lbNameDisplay->clearSelection();
 }
 
 void frmMainMenu::closeOtherScreens()
@@ -229,12 +233,12 @@ void frmMainMenu::closeOtherScreens()
 
 void frmMainMenu::updateEditEnabled()
 {
-    m_row->cmdMenuChoice(EditCurrentClient)->setEnabled(!m_list->selectedItems().isEmpty());
+    m_row->cmdMenuChoice(EditCurrentClient)->setEnabled(!m_lbNameDisplay->selectedItems().isEmpty());
 }
 
 void frmMainMenu::selectionChanged()
 {
-    const auto selected = m_list->selectedItems();
+    const auto selected = m_lbNameDisplay->selectedItems();
     if (!selected.isEmpty()) {
         const int n = entryNumber(selected.first()->text());
         if (n >= 1 && n <= m_services.session.records.recordCount())
@@ -247,30 +251,30 @@ bool frmMainMenu::eventFilter(QObject* watched, QEvent* event)
 {
     if ((watched == m_mnuOptions || watched == menuBar()) && event->type() == QEvent::KeyPress)
         return menuKeyPressed(watched, static_cast<QKeyEvent*>(event));
-    if (watched == m_list) {
+    if (watched == m_lbNameDisplay) {
         switch (event->type()) {
         case QEvent::FocusIn:
-            if (m_list->count() == 0) {
+            if (m_lbNameDisplay->count() == 0) {
                 m_row->setFocusTo(AddNewClient);
                 updateEditEnabled();
                 return true;
             }
             m_fraClient->setHighlighted(true);
-            m_status->setText(QString::fromLatin1(kListHelp));
+            m_MsgPanel->setText(QString::fromLatin1(kListHelp));
             updateEditEnabled();
             break;
         case QEvent::FocusOut:
             m_fraClient->setHighlighted(false);
-            m_status->clear();
+            m_MsgPanel->clear();
             break;
         case QEvent::KeyPress: {
             auto* key = static_cast<QKeyEvent*>(event);
             // With nothing selected yet, the first arrow selects the entry under the cursor
             // instead of skipping past it.
-            if ((key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) && m_list->selectedItems().isEmpty() &&
-                m_list->count() > 0) {
-                const int row = m_list->currentRow() >= 0 ? m_list->currentRow() : 0;
-                m_list->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+            if ((key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) &&
+                m_lbNameDisplay->selectedItems().isEmpty() && m_lbNameDisplay->count() > 0) {
+                const int row = m_lbNameDisplay->currentRow() >= 0 ? m_lbNameDisplay->currentRow() : 0;
+                m_lbNameDisplay->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
                 return true;
             }
             QTimer::singleShot(0, this, &frmMainMenu::updateEditEnabled);
@@ -337,7 +341,7 @@ void frmMainMenu::runCommand(int index)
         m_services.messages.show(this, windowTitle(), unexpectedErrorMessage(e), MsgIcon::Critical);
     }
     m_frMainMenu->show();
-    Activate();
+    activate();
 }
 
 bool frmMainMenu::openScreen(ScreenId id)
@@ -396,7 +400,7 @@ void frmMainMenu::doAddNewClient()
     // the next client. Hiding the commands moved it to the client list meanwhile. A full
     // record list takes no more, and the activation that follows disables the command.
     if (session.records.isFull())
-        m_list->setFocus(Qt::OtherFocusReason);
+        m_lbNameDisplay->setFocus(Qt::OtherFocusReason);
     else
         m_row->setFocusTo(AddNewClient);
 }

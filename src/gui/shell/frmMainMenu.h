@@ -39,7 +39,7 @@ public:
 
     // What the main menu does each time it becomes the active screen again: reset the
     // command row, refill the client list, set the command states and captions.
-    void Activate();
+    void activate();
     void RefreshNameDisplay();
 
     // Runs a command as its button does; an error ends the command with a message and
@@ -58,14 +58,6 @@ public:
     void setNumLockSetter(std::function<void(bool)> setter) { m_numLockSetter = std::move(setter); }
 
     MenuRow* menuRow() const { return m_row; }
-    QListWidget* lbNameDisplay() const { return m_list; }
-    QLabel* MsgPanel() const { return m_status; }
-    CaptionPanel* fraClient() const { return m_fraClient; }
-    QWidget* frMainMenu() const { return m_frMainMenu; }
-    QAction* mnuExit() const { return m_mnuExit; }
-    QAction* mnuNumLock() const { return m_mnuNumLock; }
-    QAction* mnuPrintDOS() const { return m_mnuPrintDOS; }
-    QAction* mnuAbout() const { return m_mnuAbout; }
 
     // Brings the window to the front, restoring it when minimised (a second start asks this).
     void bringToFront();
@@ -97,10 +89,10 @@ private:
 
     AppServices& m_services;
     MenuRow* m_row;
-    QLabel* m_status;
+    QLabel* m_MsgPanel;
     QLabel* m_lblStore;
     CaptionPanel* m_fraClient;
-    QListWidget* m_list;
+    QListWidget* m_lbNameDisplay;
     QWidget* m_frMainMenu;
     QMenu* m_mnuOptions;
     QAction* m_mnuExit;

@@ -77,12 +77,12 @@ void frmSelectEntryMethod::administerTest()
         if (!open(ScreenId::SelectLanguage))
             return finish();
     }
-    MsgPanel()->setText(QStringLiteral("When ready press Enter to continue."));
+    msgPanel()->setText(QStringLiteral("When ready press Enter to continue."));
     m_services.messages.show(this, QStringLiteral("On Screen Presentation"),
                              QStringLiteral("The test will begin as soon as you press Enter."), MsgIcon::Information);
     if (open(ScreenId::PresentQA)) {
         // The client is done; staff take the program back before anything else can run.
-        MsgPanel()->setText(QStringLiteral("Enter secret code to continue."));
+        msgPanel()->setText(QStringLiteral("Enter secret code to continue."));
         while (!secretCodeGate(m_services, this)) {
         }
     }

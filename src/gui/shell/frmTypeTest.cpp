@@ -34,9 +34,9 @@ frmTypeTest::frmTypeTest(AppServices& services, QWidget* parent) : QDialog(paren
 {
     setObjectName(QStringLiteral("frmTypeTest"));
     setWindowTitle(QStringLiteral("Type of Test"));
-    m_status = makeStatusLine(this);
+    m_MsgPanel = makeStatusLine(this);
 
-    m_fraType = new MenuPanel(QStringLiteral("Select Type of Test"), m_status, this);
+    m_fraType = new MenuPanel(QStringLiteral("Select Type of Test"), m_MsgPanel, this);
     m_fraType->setObjectName(QStringLiteral("fraTypeTest"));
     const QString typeHelp = QString::fromLatin1(kTypeHelp);
     m_fraType->addChoices({{QStringLiteral("Pre-Test"), typeHelp},
@@ -68,7 +68,7 @@ frmTypeTest::frmTypeTest(AppServices& services, QWidget* parent) : QDialog(paren
     connect(m_names, &QListWidget::itemSelectionChanged, this, &frmTypeTest::pretestSelected);
     m_fraNames->contentLayout()->addWidget(headings);
     m_fraNames->contentLayout()->addWidget(m_names);
-    m_nameRow = new MenuRow(m_status, this);
+    m_nameRow = new MenuRow(m_MsgPanel, this);
     auto* nameButtons = new QHBoxLayout;
     m_nameRow->addChoices(nameButtons,
                           {{QStringLiteral("OK"), QString::fromLatin1(kOkHelp)}, {QStringLiteral("Cancel"), typeHelp}});
@@ -81,11 +81,11 @@ frmTypeTest::frmTypeTest(AppServices& services, QWidget* parent) : QDialog(paren
     layout->addWidget(m_fraType, 0, Qt::AlignHCenter);
     layout->addWidget(m_fraNames);
     layout->addSpacing(12);
-    layout->addWidget(m_status);
-    m_status->setText(QString::fromLatin1(kTypeHelp));
+    layout->addWidget(m_MsgPanel);
+    m_MsgPanel->setText(QString::fromLatin1(kTypeHelp));
     // Widened through the status line rather than the window, so that the window's
     // height is worked out for the width it gets and no empty space opens in the frame.
-    m_status->setMinimumWidth(488);
+    m_MsgPanel->setMinimumWidth(488);
 
     m_nameRow->chainTabOrder(m_names);
 
@@ -233,7 +233,7 @@ bool frmTypeTest::showPretestNames()
         CenterForm(this);
     }
     m_names->setFocus(Qt::OtherFocusReason);
-    m_status->setText(QString::fromLatin1(kNamesHelp));
+    m_MsgPanel->setText(QString::fromLatin1(kNamesHelp));
     return true;
 }
 
@@ -282,7 +282,7 @@ void frmTypeTest::pretestSelected()
     // A click hands over to OK at once; arrow keys keep browsing, and Enter moves on.
     if (!m_names->hasFocus() || QGuiApplication::mouseButtons() != Qt::NoButton)
         m_nameRow->setFocusTo(NameOk);
-    m_status->setText(QString::fromLatin1(kOkHelp));
+    m_MsgPanel->setText(QString::fromLatin1(kOkHelp));
 }
 
 void frmTypeTest::chooseName(int index)
@@ -319,8 +319,8 @@ bool frmTypeTest::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_names) {
         if (event->type() == QEvent::FocusIn) {
             m_fraNames->setHighlighted(true);
-            m_status->setText(m_nameRow->cmdMenuChoice(NameOk)->isEnabled() ? QString::fromLatin1(kOkHelp)
-                                                                            : QString::fromLatin1(kNamesHelp));
+            m_MsgPanel->setText(m_nameRow->cmdMenuChoice(NameOk)->isEnabled() ? QString::fromLatin1(kOkHelp)
+                                                                              : QString::fromLatin1(kNamesHelp));
         } else if (event->type() == QEvent::FocusOut) {
             m_fraNames->setHighlighted(false);
         } else if (event->type() == QEvent::KeyPress) {

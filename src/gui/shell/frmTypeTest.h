@@ -35,11 +35,6 @@ public:
 
     explicit frmTypeTest(AppServices& services, QWidget* parent = nullptr);
 
-    MenuRow* typeRow() const { return m_typeRow; }
-    MenuRow* nameRow() const { return m_nameRow; }
-    QListWidget* lstPretestNames() const { return m_names; }
-    CaptionPanel* fraTypeTest() const { return m_fraType; }
-    QLabel* MsgPanel() const { return m_status; }
     bool isShowingNames() const;
 
     // The window's close button, and Escape where no menu button has the focus (the
@@ -70,7 +65,7 @@ private:
     MenuPanel* m_fraType;
     CaptionPanel* m_fraNames;
     QListWidget* m_names;
-    QLabel* m_status;
+    QLabel* m_MsgPanel;
 };
 
 } // namespace olp::gui

@@ -35,7 +35,7 @@ bool runDosImport(Session& session, MessageService& messages, QWidget* parent, c
     ConversionResult conversion;
     {
         BusyPointer busy;
-        conversion = RunDosConversion(session.paths.home, drive, limit, [] { QCoreApplication::processEvents(); });
+        conversion = runDosConversion(session.paths.home, drive, limit, [] { QCoreApplication::processEvents(); });
     }
     QString note;
     if (conversion.outcome == ConversionOutcome::ConverterMissing) {
@@ -80,7 +80,7 @@ bool runDosImport(Session& session, MessageService& messages, QWidget* parent, c
     DosImportResult result;
     try {
         BusyPointer busy;
-        result = ImportDosDataFile(dataFile, session.paths.pretestDatabase);
+        result = importDosDataFile(dataFile, session.paths.pretestDatabase);
     } catch (const Error& e) {
         messages.show(parent, title,
                       QStringLiteral("The DOS data could not be imported into the pretest database %1; nothing was "

@@ -158,7 +158,7 @@ private:
     QString reportText(int k)
     {
         m_batch.restore(k);
-        return LoadReportFileText(m_services.session.paths.reportFile);
+        return loadReportFileText(m_services.session.paths.reportFile);
     }
 
     bool printPass()
@@ -188,7 +188,7 @@ private:
                      notPrinted);
                 return false;
             }
-            const PrintResult result = PrintReportText(
+            const PrintResult result = printReportText(
                 text, *printer,
                 [](int, int) {
                     QCoreApplication::processEvents();
@@ -244,7 +244,7 @@ private:
         printer.setDocName(QStringLiteral("OLP Pre-Post reports"));
         int k = 0;
         bool stoppedByUser = false;
-        const PrintResult result = PrintReportText(
+        const PrintResult result = printReportText(
             all, printer,
             [&](int page, int) {
                 if (k < count && page == firstPages[static_cast<std::size_t>(k)]) {

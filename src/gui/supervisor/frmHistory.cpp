@@ -29,7 +29,7 @@ frmHistory::frmHistory(AppServices& services, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmHistory"));
     setWindowTitle(kCaption);
-    m_status = makeStatusLine(this);
+    m_MsgPanel = makeStatusLine(this);
 
     m_txtId = new QLineEdit(this);
     m_txtId->setObjectName(QStringLiteral("txtId"));
@@ -76,7 +76,7 @@ frmHistory::frmHistory(AppServices& services, QWidget* parent) : QDialog(parent)
     layout->addLayout(filter);
     layout->addWidget(m_table);
     layout->addLayout(buttons);
-    layout->addWidget(m_status);
+    layout->addWidget(m_MsgPanel);
     setTabOrder(m_txtId, m_txtSince);
     setTabOrder(m_txtSince, m_cmdShow);
     setTabOrder(m_cmdShow, m_table);
@@ -125,9 +125,9 @@ bool frmHistory::refresh()
             m_table->setItem(r, c, new QTableWidgetItem(cells[c]));
     }
     m_table->resizeColumnsToContents();
-    m_status->setText(QStringLiteral("%1 changes in %2.")
-                          .arg(entries.size())
-                          .arg(QString::fromStdString(m_services.session.database.description())));
+    m_MsgPanel->setText(QStringLiteral("%1 changes in %2.")
+                            .arg(entries.size())
+                            .arg(QString::fromStdString(m_services.session.database.description())));
     return true;
 }
 

@@ -32,7 +32,7 @@ private:
     QPushButton* m_cmdShow;
     QPushButton* m_cmdClose;
     QTableWidget* m_table;
-    QLabel* m_status;
+    QLabel* m_MsgPanel;
 };
 
 } // namespace olp::gui

@@ -35,7 +35,7 @@ frmMaintain::frmMaintain(AppServices& services, QWidget* parent) : QDialog(paren
 {
     setObjectName(QStringLiteral("frmMaintain"));
     setWindowTitle(QStringLiteral("Maintain Database"));
-    m_status = makeStatusLine(this);
+    m_MsgPanel = makeStatusLine(this);
 
     m_fraNames = new CaptionPanel(QStringLiteral("Clients in Pretest Database"), this);
     m_fraNames->setObjectName(QStringLiteral("fraNames"));
@@ -89,7 +89,7 @@ frmMaintain::frmMaintain(AppServices& services, QWidget* parent) : QDialog(paren
     layout->addWidget(m_fraNames);
     layout->addLayout(buttons);
     layout->addSpacing(8);
-    layout->addWidget(m_status);
+    layout->addWidget(m_MsgPanel);
     m_fraNames->hide();
 }
 
@@ -100,7 +100,7 @@ void frmMaintain::showEvent(QShowEvent* event)
         return;
     m_shown = true;
     if (m_services.session.database.rowCount() > 0) {
-        m_status->setText(kLoadedHelp);
+        m_MsgPanel->setText(kLoadedHelp);
         RefreshNameDisplay();
     } else {
         m_services.messages.show(this, windowTitle(), QStringLiteral("Client pretest database is empty."),
@@ -123,13 +123,13 @@ void frmMaintain::RefreshNameDisplay()
     m_selectedId.clear();
     m_cmdNamesOK->setEnabled(false);
     try {
-        m_entries = PretestListEntries(database);
+        m_entries = pretestListEntries(database);
     } catch (const Error& e) {
         // An empty list would pass for an empty database; say what happened instead.
         m_entries.clear();
         m_fraNames->hide();
         m_cmdPrint->setEnabled(false);
-        m_status->setText(kUnreadableHelp);
+        m_MsgPanel->setText(kUnreadableHelp);
         m_services.messages.show(
             this, windowTitle(),
             QStringLiteral("The list of clients in the pretest database cannot be read.\n%1").arg(errorMessage(e)),
@@ -210,10 +210,10 @@ bool frmMaintain::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_lbNames) {
         if (event->type() == QEvent::FocusIn) {
             m_fraNames->setHighlighted(true);
-            m_status->setText(kListHelp);
+            m_MsgPanel->setText(kListHelp);
         } else if (event->type() == QEvent::FocusOut) {
             m_fraNames->setHighlighted(false);
-            m_status->clear();
+            m_MsgPanel->clear();
         } else if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {

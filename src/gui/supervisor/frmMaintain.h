@@ -42,7 +42,7 @@ private:
     QPushButton* m_cmdNamesOK;
     QPushButton* m_cmdPrint;
     QPushButton* m_cmdNamesCancel;
-    QLabel* m_status;
+    QLabel* m_MsgPanel;
     std::vector<PretestListEntry> m_entries;
     // The chosen entry (index into m_entries) and the ID its line shows; -1 and empty
     // until one is chosen.

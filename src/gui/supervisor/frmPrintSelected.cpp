@@ -26,7 +26,7 @@ frmPrintSelected::frmPrintSelected(AppServices& services, QWidget* parent) : QDi
 {
     setObjectName(QStringLiteral("frmPrintSelected"));
     setWindowTitle(QStringLiteral("Print Selected Reports"));
-    m_status = makeStatusLine(this);
+    m_MsgPanel = makeStatusLine(this);
 
     m_fraClients = new CaptionPanel(QStringLiteral("Client List"), this);
     m_fraClients->setObjectName(QStringLiteral("fraClientList"));
@@ -62,7 +62,7 @@ frmPrintSelected::frmPrintSelected(AppServices& services, QWidget* parent) : QDi
     instructions->setMaximumWidth(280);
     instructions->setAlignment(Qt::AlignTop | Qt::AlignLeft);
 
-    m_row = new MenuRow(m_status, this);
+    m_row = new MenuRow(m_MsgPanel, this);
     QFrame* print = m_row->addChoice(QStringLiteral("Print Selected"), QStringLiteral("Print selected client reports"));
     QFrame* all =
         m_row->addChoice(QStringLiteral("Select All"), QStringLiteral("Select all client reports for printing"));
@@ -89,7 +89,7 @@ frmPrintSelected::frmPrintSelected(AppServices& services, QWidget* parent) : QDi
     layout->setContentsMargins(16, 16, 16, 8);
     layout->addLayout(body);
     layout->addSpacing(8);
-    layout->addWidget(m_status);
+    layout->addWidget(m_MsgPanel);
     setTabOrderChain({m_list, m_row->cmdMenuChoice(PrintSelected), m_row->cmdMenuChoice(SaveSelectedPdf),
                       m_row->cmdMenuChoice(SelectAll), m_row->cmdMenuChoice(ReturnToMainMenu)});
     updateButtons();
@@ -115,10 +115,10 @@ bool frmPrintSelected::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_list) {
         if (event->type() == QEvent::FocusIn) {
             m_fraClients->setHighlighted(true);
-            m_status->setText(kListHelp);
+            m_MsgPanel->setText(kListHelp);
         } else if (event->type() == QEvent::FocusOut) {
             m_fraClients->setHighlighted(false);
-            m_status->clear();
+            m_MsgPanel->clear();
         }
     }
     return QDialog::eventFilter(watched, event);

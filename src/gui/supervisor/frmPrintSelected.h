@@ -44,7 +44,7 @@ private:
     AppServices& m_services;
     CaptionPanel* m_fraClients;
     QListWidget* m_list;
-    QLabel* m_status;
+    QLabel* m_MsgPanel;
     MenuRow* m_row;
 };
 

@@ -38,7 +38,7 @@ frmServerSettings::frmServerSettings(AppServices& services, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmServerSettings"));
     setWindowTitle(kCaption);
-    m_status = makeStatusLine(this);
+    m_MsgPanel = makeStatusLine(this);
 
     m_optFile = new QRadioButton(QStringLiteral("This computer's &file"), this);
     m_optFile->setObjectName(QStringLiteral("optFile"));
@@ -111,7 +111,7 @@ frmServerSettings::frmServerSettings(AppServices& services, QWidget* parent)
     layout->addLayout(form);
     layout->addWidget(note);
     layout->addLayout(buttons);
-    layout->addWidget(m_status);
+    layout->addWidget(m_MsgPanel);
     storeChosen();
     setMinimumWidth(620);
 }
@@ -123,8 +123,8 @@ void frmServerSettings::storeChosen()
          std::initializer_list<QWidget*>{m_txtHost, m_txtPort, m_txtDatabase, m_txtUser, m_cboSslMode, m_txtSslRootCert,
                                          m_txtService, m_chkTrusted, m_txtDesk, m_cmdTest})
         w->setEnabled(server);
-    m_status->setText(server ? QStringLiteral("Pretests are kept in one database on a server that every desk shares.")
-                             : QStringLiteral("Pretests are kept in this computer's file (one desk)."));
+    m_MsgPanel->setText(server ? QStringLiteral("Pretests are kept in one database on a server that every desk shares.")
+                               : QStringLiteral("Pretests are kept in this computer's file (one desk)."));
 }
 
 ServerSettings frmServerSettings::fieldSettings() const

@@ -55,7 +55,7 @@ private:
     QPushButton* m_cmdTest;
     QPushButton* m_cmdSave;
     QPushButton* m_cmdCancel;
-    QLabel* m_status;
+    QLabel* m_MsgPanel;
 };
 
 } // namespace olp::gui

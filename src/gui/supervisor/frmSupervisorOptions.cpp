@@ -86,7 +86,7 @@ frmSupervisorOptions::frmSupervisorOptions(AppServices& services, QWidget* paren
 {
     setObjectName(QStringLiteral("frmSupervisorOptions"));
     setWindowTitle(QStringLiteral("Supervisor Options"));
-    m_status = makeStatusLine(this);
+    m_MsgPanel = makeStatusLine(this);
 
     m_tabPanel = new QFrame(this);
     m_tabPanel->setObjectName(QStringLiteral("pnlSupervisorOperations"));
@@ -122,7 +122,7 @@ frmSupervisorOptions::frmSupervisorOptions(AppServices& services, QWidget* paren
     m_lblNameDisplay->setMinimumWidth(QFontMetrics(font()).horizontalAdvance(QString(28, QLatin1Char('M'))));
     m_fraClient->contentLayout()->addWidget(m_lblNameDisplay);
 
-    m_row = new MenuRow(m_status, this);
+    m_row = new MenuRow(m_MsgPanel, this);
     m_row->setSpaceActivates(true);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -140,7 +140,7 @@ frmSupervisorOptions::frmSupervisorOptions(AppServices& services, QWidget* paren
     layout->addWidget(m_fraClient, 0, Qt::AlignHCenter);
     layout->addLayout(buttons);
     layout->addSpacing(8);
-    layout->addWidget(m_status);
+    layout->addWidget(m_MsgPanel);
 
     std::vector<QWidget*> chain{m_tabs->tabBar(), m_chkPostReport, m_chkSumPage, m_chkComparison};
     for (QAbstractButton* choice : m_printChoices->buttons())
@@ -284,17 +284,17 @@ void frmSupervisorOptions::tabChanged(int index)
     m_rememberedTab = index;
     switch (index) {
     case ReportsTab:
-        m_status->clear();
+        m_MsgPanel->clear();
         showClientName();
         if (QAbstractButton* choice = m_printChoices->button(m_rememberedChoice))
             choice->setChecked(true);
         break;
     case VerifyTab:
-        m_status->setText(QStringLiteral("Click Execute to perform data verification."));
+        m_MsgPanel->setText(QStringLiteral("Click Execute to perform data verification."));
         showClientName();
         break;
     case DeleteNamesTab:
-        m_status->setText(QStringLiteral("Click Execute to perform delete names operation."));
+        m_MsgPanel->setText(QStringLiteral("Click Execute to perform delete names operation."));
         m_lblNameDisplay->setText(QStringLiteral("All Clients"));
         break;
     default:
@@ -322,7 +322,7 @@ bool frmSupervisorOptions::eventFilter(QObject* watched, QEvent* event)
             setPanelColour(false);
     } else if (qobject_cast<QCheckBox*>(watched)) {
         if (event->type() == QEvent::FocusIn)
-            m_status->setText(kReportOptionHelp);
+            m_MsgPanel->setText(kReportOptionHelp);
     } else if (auto* choice = qobject_cast<QRadioButton*>(watched)) {
         if (event->type() == QEvent::FocusIn) {
             // The focused choice is the chosen one, however the focus came: what is bold runs.
@@ -331,7 +331,7 @@ bool frmSupervisorOptions::eventFilter(QObject* watched, QEvent* event)
                 printChoiceSelected(m_printChoices->id(choice));
             }
             setBold(choice, true);
-            m_status->setText(kPrintChoiceHelp);
+            m_MsgPanel->setText(kPrintChoiceHelp);
         } else if (event->type() == QEvent::FocusOut) {
             setBold(choice, false);
         }
@@ -530,7 +530,7 @@ void frmSupervisorOptions::deleteNames()
         return;
     try {
         BusyPointer busy;
-        DeleteNames(m_services.session.records);
+        olp::deleteNames(m_services.session.records);
     } catch (const Error& e) {
         m_services.messages.show(this, QStringLiteral("Delete Names"), errorMessage(e), MsgIcon::Critical);
         return;

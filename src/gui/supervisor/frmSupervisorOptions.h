@@ -98,7 +98,7 @@ private:
     QButtonGroup* m_printChoices;
     CaptionPanel* m_fraClient;
     QLabel* m_lblNameDisplay;
-    QLabel* m_status;
+    QLabel* m_MsgPanel;
     MenuRow* m_row;
     int m_rememberedTab = ReportsTab;
     int m_rememberedChoice = CurrentClient;
