@@ -15,7 +15,7 @@ PACKAGES=(
     libcli11-dev
     help2man librsvg2-bin dpkg-dev lintian desktop-file-utils appstream x11-utils
     python3 clang-format
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-tidy
 )
 
 missing=()
