@@ -26,12 +26,12 @@ using F = frmClientInfo;
 
 QLineEdit* edit(const frmClientInfo& s, int index)
 {
-    return qobject_cast<QLineEdit*>(s.field(index));
+    return qobject_cast<QLineEdit*>(fieldOf(s, index));
 }
 
 QComboBox* combo(const frmClientInfo& s, int index)
 {
-    return qobject_cast<QComboBox*>(s.field(index));
+    return qobject_cast<QComboBox*>(fieldOf(s, index));
 }
 
 QPushButton* okButton(const frmClientInfo& s)
@@ -47,7 +47,7 @@ QPushButton* cancelButton(const frmClientInfo& s)
 // Moves into a field as Tab would and replaces its value by typing.
 void retype(frmClientInfo& s, int index, const QString& text)
 {
-    s.field(index)->setFocus(Qt::TabFocusReason);
+    fieldOf(s, index)->setFocus(Qt::TabFocusReason);
     if (auto* line = edit(s, index)) {
         line->selectAll();
         typeText(text);
@@ -95,7 +95,7 @@ private slots:
         QVERIFY(showScreen(s));
         QCOMPARE(s.windowTitle(), QStringLiteral("Client Information"));
         QCOMPARE(control<QGroupBox>(&s, QStringLiteral("frClient"))->title(), QStringLiteral("Pretest"));
-        QCOMPARE(focused(), s.field(F::NameField));
+        QCOMPARE(focused(), fieldOf(s, F::NameField));
 
         typeClient(kJane);
         QCOMPARE(focused(), okButton(s));
@@ -152,7 +152,7 @@ private slots:
         TestHome home;
         frmClientInfo s(*home.services);
         QVERIFY(showScreen(s));
-        s.field(F::IdField)->setFocus(Qt::TabFocusReason);
+        fieldOf(s, F::IdField)->setFocus(Qt::TabFocusReason);
         typeText(typed);
         QCOMPARE(edit(s, F::IdField)->text(), inField);
         pressKey(Qt::Key_Return);
@@ -160,12 +160,12 @@ private slots:
         QCOMPARE(home.messages.beeps, beeps);
         if (accepted) {
             QVERIFY(home.messages.shown.empty());
-            QCOMPARE(focused(), s.field(F::AgeField));
+            QCOMPARE(focused(), fieldOf(s, F::AgeField));
         } else {
             QCOMPARE(home.messages.shown.size(), std::size_t(1));
             QCOMPARE(home.messages.shown[0].text, F::refusalText(F::IdField));
             QCOMPARE(home.messages.shown[0].icon, MsgIcon::Critical);
-            QCOMPARE(focused(), s.field(F::IdField));
+            QCOMPARE(focused(), fieldOf(s, F::IdField));
         }
     }
 
@@ -205,13 +205,13 @@ private slots:
         TestHome home;
         frmClientInfo s(*home.services);
         QVERIFY(showScreen(s));
-        s.field(F::AgeField)->setFocus(Qt::TabFocusReason);
+        fieldOf(s, F::AgeField)->setFocus(Qt::TabFocusReason);
         typeText(typed);
         pressKey(Qt::Key_Return);
 
         QCOMPARE(edit(s, F::AgeField)->text(), after);
         QCOMPARE(home.messages.beeps, beeps);
-        QCOMPARE(focused(), accepted ? s.field(F::GenderField) : s.field(F::AgeField));
+        QCOMPARE(focused(), accepted ? fieldOf(s, F::GenderField) : fieldOf(s, F::AgeField));
         QCOMPARE(shownTexts(home.messages), accepted ? QStringList() : QStringList{F::refusalText(F::AgeField)});
     }
 
@@ -220,7 +220,7 @@ private slots:
         TestHome home;
         frmClientInfo s(*home.services);
         QVERIFY(showScreen(s));
-        s.field(F::AgeField)->setFocus(Qt::TabFocusReason);
+        fieldOf(s, F::AgeField)->setFocus(Qt::TabFocusReason);
         typeText(QStringLiteral("42"));
         pressKey(Qt::Key_Backspace);
         QCOMPARE(edit(s, F::AgeField)->text(), QString());
@@ -253,7 +253,7 @@ private slots:
         TestHome home;
         frmClientInfo s(*home.services);
         QVERIFY(showScreen(s));
-        s.field(field)->setFocus(Qt::TabFocusReason);
+        fieldOf(s, field)->setFocus(Qt::TabFocusReason);
         typeText(typed);
         QCOMPARE(combo(s, field)->currentIndex(), row);
         QCOMPARE(home.messages.beeps, beeps);
@@ -261,10 +261,10 @@ private slots:
         pressKey(Qt::Key_Return);
         if (row >= 0) {
             QVERIFY(home.messages.shown.empty());
-            QVERIFY(focused() != s.field(field));
+            QVERIFY(focused() != fieldOf(s, field));
         } else {
             QCOMPARE(shownTexts(home.messages), QStringList{F::refusalText(field)});
-            QCOMPARE(focused(), s.field(field));
+            QCOMPARE(focused(), fieldOf(s, field));
         }
     }
 
@@ -274,7 +274,7 @@ private slots:
         frmClientInfo s(*home.services);
         QVERIFY(showScreen(s));
         QCOMPARE(combo(s, F::RaceField)->itemText(5), QStringLiteral("American Indian"));
-        s.field(F::RaceField)->setFocus(Qt::TabFocusReason);
+        fieldOf(s, F::RaceField)->setFocus(Qt::TabFocusReason);
         pressKey(Qt::Key_Down);
         pressKey(Qt::Key_Down);
         QCOMPARE(combo(s, F::RaceField)->currentIndex(), 1);
@@ -289,7 +289,7 @@ private slots:
         frmClientInfo s(*home.services);
         QVERIFY(showScreen(s));
         for (int i = 0; i < F::FieldCount; ++i) {
-            s.field(i)->setFocus(Qt::TabFocusReason);
+            fieldOf(s, i)->setFocus(Qt::TabFocusReason);
             QCOMPARE(msgPanel(&s)->text(), F::helpText(i));
             for (int j = 0; j < F::FieldCount; ++j)
                 QCOMPARE(control<QLabel>(&s, fieldLabelName(j))->font().bold(), i == j);
@@ -313,7 +313,7 @@ private slots:
         QVERIFY(!home.session->flow.continueFlag);
         QCOMPARE(shownTexts(home.messages), QStringList{F::refusalText(F::RaceField)});
         QCOMPARE(home.messages.shown[0].title, QString());
-        QCOMPARE(focused(), s.field(F::RaceField));
+        QCOMPARE(focused(), fieldOf(s, F::RaceField));
         QCOMPARE(home.messages.beeps, 1);
     }
 
@@ -331,7 +331,7 @@ private slots:
 
         QVERIFY(s.isVisible());
         QCOMPARE(shownTexts(home.messages), QStringList{F::refusalText(F::AgeField)});
-        QCOMPARE(focused(), s.field(F::AgeField));
+        QCOMPARE(focused(), fieldOf(s, F::AgeField));
         QCOMPARE(home.session->records.entry(1).Name.trimmed(), std::string());
     }
 
@@ -358,7 +358,7 @@ private slots:
         pressKey(Qt::Key_Return);
         QCOMPARE(home.messages.shown.empty(), accepted);
         if (!accepted) {
-            QCOMPARE(focused(), s.field(F::NameField));
+            QCOMPARE(focused(), fieldOf(s, F::NameField));
             QCOMPARE(home.messages.beeps, 1);
             if (!name.trimmed().isEmpty())
                 QVERIFY(home.messages.lastText().contains(QStringLiteral("cannot be stored")));
@@ -367,7 +367,7 @@ private slots:
         // OK checks the name as well, whichever way the focus left it.
         home.messages.clear();
         for (int i = F::IdField; i < F::FieldCount; ++i) {
-            s.field(i)->setFocus(Qt::TabFocusReason);
+            fieldOf(s, i)->setFocus(Qt::TabFocusReason);
             typeText(kJane[i]);
         }
         okButton(s)->click();
@@ -397,13 +397,13 @@ private slots:
                  QStringLiteral("ID Number already exists.\nYou must enter a unique ID Number for each client.\n"
                                 "Re-enter another ID Number for this client."));
         QCOMPARE(edit(s, F::IdField)->text(), QString());
-        QCOMPARE(focused(), s.field(F::IdField));
+        QCOMPARE(focused(), fieldOf(s, F::IdField));
 
         // Another ID goes through.
         home.messages.clear();
         typeClient({QStringLiteral("123-45-6780")});
         QVERIFY(home.messages.shown.empty());
-        QCOMPARE(focused(), s.field(F::AgeField));
+        QCOMPARE(focused(), fieldOf(s, F::AgeField));
     }
 
     void scannedDuplicateIdIsRefusedOnOk()
@@ -423,7 +423,7 @@ private slots:
         QVERIFY(s.isVisible());
         QCOMPARE(home.messages.shown.size(), std::size_t(1));
         QCOMPARE(home.messages.shown[0].title, QStringLiteral("Database Error"));
-        QCOMPARE(focused(), s.field(F::IdField));
+        QCOMPARE(focused(), fieldOf(s, F::IdField));
         QVERIFY(!session.flow.continueFlag);
         QVERIFY(session.records.currentRecord() != 2);
     }
@@ -443,11 +443,11 @@ private slots:
         QCOMPARE(edit(s, F::IdField)->text(), QStringLiteral("999-88-7777"));
         QCOMPARE(edit(s, F::AgeField)->text(), QStringLiteral("35"));
         QCOMPARE(combo(s, F::RaceField)->currentIndex(), 2);
-        QVERIFY(!s.field(F::IdField)->isEnabled());
-        QCOMPARE(focused(), s.field(F::NameField));
+        QVERIFY(!fieldOf(s, F::IdField)->isEnabled());
+        QCOMPARE(focused(), fieldOf(s, F::NameField));
 
         pressKey(Qt::Key_Return); // the disabled ID is passed over
-        QCOMPARE(focused(), s.field(F::AgeField));
+        QCOMPARE(focused(), fieldOf(s, F::AgeField));
         typeText(QStringLiteral("36"));
         okButton(s)->click();
 
@@ -561,7 +561,7 @@ private slots:
         frmClientInfo s(*home.services);
         QVERIFY(showScreen(s));
         QCOMPARE(focused(), okButton(s));
-        QVERIFY(!s.field(F::IdField)->isEnabled());
+        QVERIFY(!fieldOf(s, F::IdField)->isEnabled());
 
         for (const QString& change : changes) {
             const int index = change.section(QLatin1Char('='), 0, 0).toInt();
@@ -577,7 +577,7 @@ private slots:
                      QStringLiteral("This client's information has been edited\n3 times "
                                     "already. Further editing of this\ninformation is no longer permitted."));
             for (int i = 0; i < F::FieldCount; ++i)
-                QVERIFY(!s.field(i)->isEnabled());
+                QVERIFY(!fieldOf(s, i)->isEnabled());
             QCOMPARE(focused(), okButton(s));
         }
     }
@@ -594,7 +594,7 @@ private slots:
         QVERIFY(showScreen(s));
         retype(s, F::NameField, QStringLiteral("John Smyth"));
         pressKey(Qt::Key_Return);
-        QCOMPARE(focused(), s.field(F::AgeField)); // the ID is disabled while editing
+        QCOMPARE(focused(), fieldOf(s, F::AgeField)); // the ID is disabled while editing
         typeText(QStringLiteral("36"));
         pressKey(Qt::Key_Return);
         okButton(s)->click();
@@ -665,7 +665,7 @@ private slots:
         QCOMPARE(home.messages.shown.size(), std::size_t(1));
         QCOMPARE(home.messages.shown[0].title, QStringLiteral("Edit Limit Reached"));
         for (int i = 0; i < F::FieldCount; ++i)
-            QVERIFY(!again.field(i)->isEnabled());
+            QVERIFY(!fieldOf(again, i)->isEnabled());
         QCOMPARE(focused(), okButton(again));
         leaveWindow(okButton(again));
         QCOMPARE(
@@ -694,7 +694,7 @@ private slots:
             QStringLiteral("This client's name has been deleted.\nEditing this information is no longer permitted."));
         QCOMPARE(home.messages.shown[0].icon, MsgIcon::Information);
         for (int i = 0; i < F::FieldCount; ++i)
-            QVERIFY(!s.field(i)->isEnabled());
+            QVERIFY(!fieldOf(s, i)->isEnabled());
         leaveWindow(okButton(s));
         QCOMPARE(msgPanel(&s)->text(), QStringLiteral("Client name has been deleted. No further editing is permitted. "
                                                       "Press Enter to continue."));

@@ -76,8 +76,8 @@ private slots:
         QVERIFY(control<QLabel>(&s, QStringLiteral("lblClientName"))->isVisible());
         QCOMPARE(control<QLabel>(&s, QStringLiteral("lblClientName"))->text(), QStringLiteral("Jane Roe"));
         for (int i = 0; i < F::FieldCount; ++i)
-            QVERIFY(s.field(i)->text().isEmpty());
-        QCOMPARE(focused(), s.field(F::FirstConvictionField));
+            QVERIFY(fieldOf<QLineEdit>(s, i)->text().isEmpty());
+        QCOMPARE(focused(), fieldOf<QLineEdit>(s, F::FirstConvictionField));
 
         for (const char* value : {"17", "4", "n", "0", "12", "N"}) {
             typeText(QLatin1String(value));
@@ -139,16 +139,16 @@ private slots:
         prepareNewClient(*home.session, "Jane Roe");
         frmCourtHistory s(*home.services);
         QVERIFY(showScreen(s));
-        s.field(field)->setFocus(Qt::TabFocusReason);
+        fieldOf<QLineEdit>(s, field)->setFocus(Qt::TabFocusReason);
         typeText(typed);
         pressKey(Qt::Key_Return);
 
-        QCOMPARE(s.field(field)->text(), after);
+        QCOMPARE(fieldOf<QLineEdit>(s, field)->text(), after);
         const bool accepted = !after.isEmpty();
         if (accepted) {
             QVERIFY(home.messages.shown.empty());
             QCOMPARE(home.messages.beeps, 0);
-            QCOMPARE(focused(), field + 1 < F::FieldCount ? static_cast<QWidget*>(s.field(field + 1))
+            QCOMPARE(focused(), field + 1 < F::FieldCount ? static_cast<QWidget*>(fieldOf<QLineEdit>(s, field + 1))
                                                           : static_cast<QWidget*>(okButton(s)));
         } else {
             QCOMPARE(home.messages.shown.size(), std::size_t(1));
@@ -157,7 +157,7 @@ private slots:
             QCOMPARE(home.messages.shown[0].text,
                      field == F::FirstConvictionField ? kConvictionMessage : kArrestMessage);
             QCOMPARE(home.messages.beeps, 1);
-            QCOMPARE(focused(), s.field(field));
+            QCOMPARE(focused(), fieldOf<QLineEdit>(s, field));
         }
     }
 
@@ -182,13 +182,13 @@ private slots:
         prepareNewClient(*home.session, "Jane Roe");
         frmCourtHistory s(*home.services);
         QVERIFY(showScreen(s));
-        s.field(F::DomesticField)->setFocus(Qt::TabFocusReason);
+        fieldOf<QLineEdit>(s, F::DomesticField)->setFocus(Qt::TabFocusReason);
         typeText(typed);
         if (key)
             pressKey(Qt::Key(key));
-        QCOMPARE(s.field(F::DomesticField)->text(), after);
+        QCOMPARE(fieldOf<QLineEdit>(s, F::DomesticField)->text(), after);
         QCOMPARE(home.messages.beeps, beeps);
-        QCOMPARE(focused(), s.field(F::DomesticField));
+        QCOMPARE(focused(), fieldOf<QLineEdit>(s, F::DomesticField));
     }
 
     void okChecks_data()
@@ -231,7 +231,7 @@ private slots:
         QVERIFY(showScreen(s));
         // As Tab would leave them: no Enter check on the way.
         for (int i = 0; i < F::FieldCount; ++i)
-            s.field(i)->setText(values[i]);
+            fieldOf<QLineEdit>(s, i)->setText(values[i]);
         okButton(s)->setFocus(Qt::TabFocusReason);
         pressKey(Qt::Key_Space);
 
@@ -245,8 +245,8 @@ private slots:
             QVERIFY(!session.flow.continueFlag);
             QCOMPARE(shownTexts(home.messages),
                      QStringList{failing == F::FirstConvictionField ? kConvictionMessage : kArrestMessage});
-            QCOMPARE(focused(), s.field(failing));
-            QVERIFY(s.field(failing)->text().isEmpty());
+            QCOMPARE(focused(), fieldOf<QLineEdit>(s, failing));
+            QVERIFY(fieldOf<QLineEdit>(s, failing)->text().isEmpty());
             QCOMPARE(courtText(session.records.current()), before);
         }
     }
@@ -258,7 +258,7 @@ private slots:
         frmCourtHistory s(*home.services);
         QVERIFY(showScreen(s));
         for (int i = 0; i < F::FieldCount; ++i) {
-            s.field(i)->setFocus(Qt::TabFocusReason);
+            fieldOf<QLineEdit>(s, i)->setFocus(Qt::TabFocusReason);
             QCOMPARE(msgPanel(&s)->text(), F::helpText(i));
             for (int j = 0; j < F::FieldCount; ++j)
                 QCOMPARE(control<QLabel>(&s, fieldLabelName(j))->font().bold(), i == j);
@@ -352,7 +352,7 @@ private slots:
         // Escape is one of the other keys: it empties the field and beeps.
         pressKey(Qt::Key_Escape);
         QVERIFY(s.isVisible());
-        QCOMPARE(s.field(F::FirstConvictionField)->text(), QString());
+        QCOMPARE(fieldOf<QLineEdit>(s, F::FirstConvictionField)->text(), QString());
         QCOMPARE(home.messages.beeps, 1);
 
         // As "Cancel Input": the new client is blanked.
@@ -380,8 +380,8 @@ private slots:
         const QStringList expected{QStringLiteral("22"), QStringLiteral("5"), QStringLiteral("0"),
                                    QStringLiteral("2"),  QStringLiteral("N"), QStringLiteral("1")};
         for (int i = 0; i < F::FieldCount; ++i)
-            QCOMPARE(s.field(i)->text(), expected[i]);
-        QCOMPARE(focused(), s.field(F::FirstConvictionField));
+            QCOMPARE(fieldOf<QLineEdit>(s, i)->text(), expected[i]);
+        QCOMPARE(focused(), fieldOf<QLineEdit>(s, F::FirstConvictionField));
     }
 
     void scanReviewShowsTheScannedValues()
@@ -393,8 +393,8 @@ private slots:
         session.records.current().TotalArrests = "N";
         frmCourtHistory s(*home.services);
         QVERIFY(showScreen(s));
-        QCOMPARE(s.field(F::FirstConvictionField)->text(), QStringLiteral("19"));
-        QCOMPARE(s.field(F::TotalArrestsField)->text(), QStringLiteral("N"));
+        QCOMPARE(fieldOf<QLineEdit>(s, F::FirstConvictionField)->text(), QStringLiteral("19"));
+        QCOMPARE(fieldOf<QLineEdit>(s, F::TotalArrestsField)->text(), QStringLiteral("N"));
         QCOMPARE(focused(), okButton(s));
         pressKey(Qt::Key_Return);
         QVERIFY(session.flow.continueFlag);
@@ -410,7 +410,7 @@ private slots:
         session.records.current().Age = "44";
         frmCourtHistory s(*home.services);
         QVERIFY(showScreen(s));
-        QCOMPARE(s.field(F::DrugsField)->text(), QStringLiteral("N"));
+        QCOMPARE(fieldOf<QLineEdit>(s, F::DrugsField)->text(), QStringLiteral("N"));
         QCOMPARE(focused(), okButton(s));
         pressKey(Qt::Key_Return);
 
@@ -428,7 +428,7 @@ private slots:
         editStoredClient(session, makeClient("John Smith", "111-22-3333"));
         frmCourtHistory s(*home.services);
         QVERIFY(showScreen(s));
-        s.field(F::AlcoholField)->setFocus(Qt::TabFocusReason);
+        fieldOf<QLineEdit>(s, F::AlcoholField)->setFocus(Qt::TabFocusReason);
         typeText(QStringLiteral("7"));
         pressKey(Qt::Key_Return);
         okButton(s)->click();
@@ -445,7 +445,7 @@ private slots:
         const ClientRecord before = session.records.current();
         frmCourtHistory s(*home.services);
         QVERIFY(showScreen(s));
-        s.field(F::AlcoholField)->setFocus(Qt::TabFocusReason);
+        fieldOf<QLineEdit>(s, F::AlcoholField)->setFocus(Qt::TabFocusReason);
         typeText(QStringLiteral("7"));
         cancelButton(s)->click();
 

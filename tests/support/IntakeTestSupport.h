@@ -73,6 +73,12 @@ inline bool showScreen(QDialog& screen)
     return true;
 }
 
+// A field of an intake screen, found by the object name the screen gives it.
+template <typename T = QWidget, typename Screen> T* fieldOf(const Screen& screen, int index)
+{
+    return control<T>(&screen, Screen::fieldName(index));
+}
+
 inline QWidget* focused()
 {
     return QApplication::focusWidget();

@@ -32,8 +32,6 @@ public:
     bool EditMode() const;
     bool ScanEditMode() const;
 
-    QWidget* field(int index) const { return m_fields[static_cast<std::size_t>(index)]; }
-
 public slots:
     void reject() override;
 
@@ -42,6 +40,7 @@ protected:
 
     // Names the screen and builds its frame over the status line; the fields follow.
     void buildFrame(const QString& screenName, const QString& title, const QString& frameName);
+    QWidget* field(int index) const { return m_fields[static_cast<std::size_t>(index)]; }
     QGroupBox* frame() const { return m_frame; }
     MenuRow* menuRow() const { return m_menu; }
     QLabel* msgPanel() const { return m_MsgPanel; }

@@ -87,6 +87,9 @@ QString unstorableCharacters(const QString& text)
     return bad;
 }
 
+const char* const kFieldNames[frmClientInfo::FieldCount] = {"txtName", "txtSSN",       "txtAge",    "cmbGender",
+                                                            "cmbRace", "cmbEducation", "cmbMarital"};
+
 } // namespace
 
 frmClientInfo::frmClientInfo(AppServices& services, QWidget* parent) : FieldScreen(services, parent)
@@ -104,6 +107,11 @@ frmClientInfo::frmClientInfo(AppServices& services, QWidget* parent) : FieldScre
     } else {
         RecordToScreen();
     }
+}
+
+QString frmClientInfo::fieldName(int field)
+{
+    return QString::fromLatin1(kFieldNames[field]);
 }
 
 QString frmClientInfo::helpText(int field)
@@ -158,11 +166,8 @@ void frmClientInfo::buildScreen()
 
     QWidget* const fields[FieldCount] = {m_txtName, m_txtSSN,       m_txtAge,    m_cmbGender,
                                          m_cmbRace, m_cmbEducation, m_cmbMarital};
-    const char* const names[FieldCount] = {"txtName", "txtSSN",       "txtAge",    "cmbGender",
-                                           "cmbRace", "cmbEducation", "cmbMarital"};
     for (int i = 0; i < FieldCount; ++i)
-        addField(fields[i], QString::fromLatin1(names[i]), QString::fromLatin1(kLabels[i]), helpText(i),
-                 Qt::AlignRight);
+        addField(fields[i], fieldName(i), QString::fromLatin1(kLabels[i]), helpText(i), Qt::AlignRight);
     fieldGrid()->setColumnStretch(1, 1);
 
     addButtons();

@@ -43,6 +43,8 @@ public:
     int editCounter() const { return m_editCounter; }
     bool nameDeleted() const { return m_nameDeleted; }
 
+    // The object name of each field.
+    static QString fieldName(int field);
     // The help text of each field, shown on the status line while it has the focus.
     static QString helpText(int field);
     // The message shown when a field's value is refused.

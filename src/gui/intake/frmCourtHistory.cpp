@@ -59,6 +59,11 @@ frmCourtHistory::frmCourtHistory(AppServices& services, QWidget* parent) : Field
         GetCourtData();
 }
 
+QString frmCourtHistory::fieldName(int field)
+{
+    return QString::fromLatin1(kNames[field]);
+}
+
 QString frmCourtHistory::helpText(int field)
 {
     return QString::fromLatin1(kHelp[field]);
@@ -91,7 +96,7 @@ void frmCourtHistory::buildScreen()
         edit->setFixedWidth(fieldWidth);
         // Typing is filtered key by key; the validator keeps pasted text to the same characters.
         edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9Nn]*")), edit));
-        addField(edit, QString::fromLatin1(kNames[i]), QString::fromLatin1(kLabels[i]), helpText(i));
+        addField(edit, fieldName(i), QString::fromLatin1(kLabels[i]), helpText(i));
     }
     addButtons();
 

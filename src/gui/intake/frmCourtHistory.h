@@ -33,9 +33,8 @@ public:
 
     explicit frmCourtHistory(AppServices& services, QWidget* parent = nullptr);
 
-    // Every field of this screen is a line edit.
-    QLineEdit* field(int index) const { return static_cast<QLineEdit*>(FieldScreen::field(index)); }
-
+    // The object name of each field.
+    static QString fieldName(int field);
     static QString helpText(int field);
     // The "Data Entry Error" message of a field.
     static QString refusalText(int field);
@@ -55,6 +54,8 @@ protected:
     void cancelInput() override;
 
 private:
+    // Every field of this screen is a line edit.
+    QLineEdit* field(int index) const { return static_cast<QLineEdit*>(FieldScreen::field(index)); }
     void buildScreen();
     bool passesOnOk(int index) const;
 

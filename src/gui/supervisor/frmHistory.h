@@ -23,7 +23,6 @@ public:
     // Reads the trail with the filter the fields hold; false (after the message) when
     // the filter or the database cannot be read.
     bool refresh();
-    QTableWidget* table() const { return m_table; }
 
 private:
     AppServices& m_services;
