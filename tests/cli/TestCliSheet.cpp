@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <cmath>
 #include <fcntl.h>
 #include <sstream>
 #include <sys/resource.h>
@@ -27,7 +28,7 @@ std::string expectedLines(const SheetValues& v)
 
 QImage withResolution(QImage image, double dpi)
 {
-    const int dotsPerMeter = static_cast<int>(dpi / 0.0254 + 0.5);
+    const int dotsPerMeter = static_cast<int>(std::lround(dpi / 0.0254));
     image.setDotsPerMeterX(dotsPerMeter);
     image.setDotsPerMeterY(dotsPerMeter);
     return image;

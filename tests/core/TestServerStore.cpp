@@ -83,7 +83,7 @@ class BothStores : public ::testing::TestWithParam<Kind>
 #define OPEN_STORE(name)                                                                                               \
     StoreUnderTest name(GetParam());                                                                                   \
     OLPPP_NEED_SERVER(name);                                                                                           \
-    ASSERT_TRUE(name.database.isOpen())
+    ASSERT_TRUE((name).database.isOpen())
 
 } // namespace
 

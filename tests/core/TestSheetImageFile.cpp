@@ -1,6 +1,7 @@
 // Reading answer-sheet image files: every format the guide names read exactly when
 // whole, refused when cut short anywhere, and never read at a scale the file only claims.
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include "ImageFiles.h"
@@ -88,7 +89,7 @@ TEST_F(SheetImageFile, EveryFormatCutShortAnywhereIsRefused)
 TEST_F(SheetImageFile, TheScaleComesFromThePageNotItsTag)
 {
     const auto tagged = [](QImage image, double dpi) {
-        const int dotsPerMeter = static_cast<int>(dpi / 0.0254 + 0.5);
+        const int dotsPerMeter = static_cast<int>(std::lround(dpi / 0.0254));
         image.setDotsPerMeterX(dotsPerMeter);
         image.setDotsPerMeterY(dotsPerMeter);
         return image;

@@ -68,7 +68,8 @@ void frmSelectLanguage::showEvent(QShowEvent* event)
 {
     if (!m_counted && LanguageCount() == 0) {
         // Nothing to choose from: the bank's fault was shown, and the presentation cannot run.
-        QDialog::showEvent(event);
+        // Past MenuDialog's, which would place and focus a menu that is not used.
+        QDialog::showEvent(event); // NOLINT(bugprone-parent-virtual-call)
         QMetaObject::invokeMethod(
             this, [this] { choose(kCancel); }, Qt::QueuedConnection);
         return;

@@ -7,6 +7,7 @@
 #include <QPageSize>
 #include <QPrinter>
 #include <QProgressDialog>
+#include <QScreen>
 #include <algorithm>
 #include <memory>
 
