@@ -172,11 +172,11 @@ frmPresentQA::frmPresentQA(AppServices& services, QWidget* parent)
         m_fraAnswer->contentLayout()->addWidget(panel);
         m_txtButtonText[static_cast<std::size_t>(i)] = text;
     }
-    connect(m_row, &MenuRow::chosen, this, [this](int index) { SelectChoice(index + 1); });
+    connect(m_row, &MenuRow::chosen, this, [this](int index) { selectChoice(index + 1); });
     // Installed after the row's own filter, so it sees the buttons' events first.
     for (int i = 0; i < kChoices; ++i)
         m_row->cmdMenuChoice(i)->installEventFilter(this);
-    connect(m_row, &MenuRow::highlightChanged, this, &frmPresentQA::ChoiceHighlighted);
+    connect(m_row, &MenuRow::highlightChanged, this, &frmPresentQA::choiceHighlighted);
 
     auto* items = new QVBoxLayout(m_frQandA);
     items->setContentsMargins(0, 0, 0, 0);
@@ -209,18 +209,18 @@ frmPresentQA::frmPresentQA(AppServices& services, QWidget* parent)
     m_txtQuestion->installEventFilter(this);
 
     auto* back = new QShortcut(QKeySequence(Qt::Key_F10), this);
-    connect(back, &QShortcut::activated, this, &frmPresentQA::GoBack);
+    connect(back, &QShortcut::activated, this, &frmPresentQA::goBack);
     auto* abort = new QShortcut(QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_F10), this);
-    connect(abort, &QShortcut::activated, this, &frmPresentQA::AbortTest);
+    connect(abort, &QShortcut::activated, this, &frmPresentQA::abortTest);
 
-    ApplyLanguageTexts();
+    applyLanguageTexts();
     m_fraInstructions->hide();
     // The client sees nothing else of the program while the test runs.
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     if (QScreen* screen = QGuiApplication::primaryScreen())
         resize(screen->availableGeometry().size());
     setWindowState(windowState() | Qt::WindowMaximized);
-    ScaleType();
+    scaleType();
 }
 
 frmPresentQA::~frmPresentQA()
@@ -242,7 +242,7 @@ frmPresentQA::~frmPresentQA()
     }
 }
 
-void frmPresentQA::ApplyLanguageTexts()
+void frmPresentQA::applyLanguageTexts()
 {
     const ClientTexts& texts = textsFor(m_spanish);
     setWindowTitle(texts.caption);
@@ -251,7 +251,7 @@ void frmPresentQA::ApplyLanguageTexts()
     m_fraAnswer->setCaption(texts.answerFrame);
 }
 
-QString frmPresentQA::AnsweringHelp() const
+QString frmPresentQA::answeringHelp() const
 {
     return textsFor(m_spanish).answering;
 }
@@ -266,7 +266,7 @@ int frmPresentQA::answerOf(int item) const
     return m_flow.answerOf(item);
 }
 
-void frmPresentQA::LoadForm()
+void frmPresentQA::loadForm()
 {
     m_loaded = true;
     const auto& paths = m_services.session.paths;
@@ -283,25 +283,25 @@ void frmPresentQA::LoadForm()
 
     m_player = &m_services.soundPlayer();
     m_soundAvailable = m_player->hasOutput();
-    connect(m_player, &SoundPlayer::failed, this, &frmPresentQA::SoundFailed);
+    connect(m_player, &SoundPlayer::failed, this, &frmPresentQA::soundFailed);
     m_soundFolder = soundFolder(paths.soundFolder, m_language.toStdString());
     m_instructions = BuildInstructions(m_language.toStdString());
     if (m_soundAvailable)
-        CheckRecordings();
+        checkRecordings();
 
     const ClientTexts& texts = textsFor(m_spanish);
     for (int i = 0; i < kChoices; ++i)
         m_row->setHelpText(i, m_soundAvailable ? texts.choiceWithSound : texts.choiceWithoutSound);
 
-    ShowItem(0);
+    showItem(0);
     m_fraInstructions->show();
     m_instructionsShowing = true;
-    ShowItemPanels(false);
+    showItemPanels(false);
 }
 
 // Recordings that are there but cannot be played are found before the client starts:
 // staff hear of them once, and their texts are shown without sound.
-void frmPresentQA::CheckRecordings()
+void frmPresentQA::checkRecordings()
 {
     std::vector<std::string> files;
     for (int t = 0; t < 5; ++t)
@@ -345,7 +345,7 @@ void frmPresentQA::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (m_loaded)
         return;
-    LoadForm();
+    loadForm();
     if (!m_loadError.isEmpty()) {
         // Reported once the screen runs, then it closes as an abort would: nothing stored.
         QMetaObject::invokeMethod(
@@ -355,32 +355,32 @@ void frmPresentQA::showEvent(QShowEvent* event)
                     this, windowTitle(),
                     QStringLiteral("The test cannot be presented.\n%1\n\nNo answers were stored.").arg(m_loadError),
                     MsgIcon::Critical);
-                EndWithoutStoring();
+                endWithoutStoring();
             },
             Qt::QueuedConnection);
         return;
     }
-    ActivateForm();
+    activateForm();
 }
 
-void frmPresentQA::ActivateForm()
+void frmPresentQA::activateForm()
 {
-    ApplyLanguageTexts();
+    applyLanguageTexts();
     m_row->ResetMenuHighlights();
     TestInstructions(0);
-    PlaySound(instructionSoundFile(m_soundFolder, 0));
+    playSound(instructionSoundFile(m_soundFolder, 0));
     m_generalInstructions = true;
 }
 
 void frmPresentQA::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
-    ScaleType();
+    scaleType();
 }
 
 // The type grows with the window: large enough to read at arm's length on any screen
 // from 1024x768 up.
-void frmPresentQA::ScaleType()
+void frmPresentQA::scaleType()
 {
     const int size = std::clamp(std::min(height() / 28, width() / 40), 16, 44);
     if (size == m_typeSize)
@@ -402,11 +402,11 @@ void frmPresentQA::ScaleType()
     // The notes between sections and at the end are read by the client too, at arm's length.
     setStyleSheet(QStringLiteral("QMessageBox QLabel, QMessageBox QPushButton { font-size: %1px; }").arg(size));
     m_status->setMinimumHeight(QFontMetrics(m_status->font()).height() * 2 + 12);
-    FitInstructions();
+    fitInstructions();
 }
 
 // The instruction text in the largest type that shows it whole, so nothing needs scrolling.
-void frmPresentQA::FitInstructions()
+void frmPresentQA::fitInstructions()
 {
     QTextDocument* document = m_txtInstructions->document();
     const int height = m_txtInstructions->viewport()->height();
@@ -437,50 +437,50 @@ void frmPresentQA::TestInstructions(int Section)
         return;
     m_status->setText(QStringLiteral("Read the instructions carefully, press the Enter key when done."));
     m_txtInstructions->clear();
-    ShowItemPanels(false);
+    showItemPanels(false);
     m_fraInstructions->show();
     m_instructionsShowing = true;
     m_txtInstructions->setPlainText(QString::fromStdString(m_instructions.text[static_cast<std::size_t>(Section)])
                                         .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    FitInstructions();
+    fitInstructions();
     m_txtInstructions->setFocus(Qt::OtherFocusReason);
     // The box may have the focus already (one instruction follows another), or get it only
     // with the window: either way no focus event comes to show the client's own help.
-    InstructionsFocused();
+    instructionsFocused();
 }
 
-void frmPresentQA::InstructionsFocused()
+void frmPresentQA::instructionsFocused()
 {
     m_status->setText(textsFor(m_spanish).whenReady);
     m_row->ResetMenuHighlights();
 }
 
-void frmPresentQA::InstructionsDone()
+void frmPresentQA::instructionsDone()
 {
     m_fraInstructions->hide();
     m_instructionsShowing = false;
-    ShowItemPanels(true);
+    showItemPanels(true);
     if (m_generalInstructions) {
         m_generalInstructions = false;
         TestInstructions(1);
-        PlaySound(instructionSoundFile(m_soundFolder, 1));
+        playSound(instructionSoundFile(m_soundFolder, 1));
         return;
     }
-    m_status->setText(AnsweringHelp());
-    FocusQuestion();
+    m_status->setText(answeringHelp());
+    focusQuestion();
 }
 
-void frmPresentQA::ShowItemPanels(bool on)
+void frmPresentQA::showItemPanels(bool on)
 {
     m_frQandA->setVisible(on);
 }
 
-void frmPresentQA::ShowItem(int sectionInstructions)
+void frmPresentQA::showItem(int sectionInstructions)
 {
     if (!m_cursor || m_ended)
         return;
     if (!m_instructionsShowing)
-        ShowItemPanels(true);
+        showItemPanels(true);
     // The table was checked on loading: row n - 1 holds item n.
     m_cursor->moveFirst();
     for (int row = 1; row < m_flow.item(); ++row)
@@ -489,7 +489,7 @@ void frmPresentQA::ShowItem(int sectionInstructions)
         return;
     if (sectionInstructions != 0) {
         TestInstructions(sectionInstructions);
-        PlaySound(instructionSoundFile(m_soundFolder, sectionInstructions));
+        playSound(instructionSoundFile(m_soundFolder, sectionInstructions));
     }
 
     const QuestionItem& item = m_cursor->current();
@@ -506,26 +506,26 @@ void frmPresentQA::ShowItem(int sectionInstructions)
     m_txtQuestion->moveCursor(QTextCursor::Start);
 }
 
-void frmPresentQA::FocusQuestion()
+void frmPresentQA::focusQuestion()
 {
     if (m_txtQuestion->hasFocus() || !isActiveWindow())
-        QuestionFocused();
+        questionFocused();
     m_txtQuestion->setFocus(Qt::OtherFocusReason);
 }
 
-void frmPresentQA::QuestionFocused()
+void frmPresentQA::questionFocused()
 {
     if (m_instructionsShowing) {
         m_txtInstructions->setFocus(Qt::OtherFocusReason);
         return;
     }
     m_row->ResetMenuHighlights();
-    SetQuestionColours(true);
-    m_status->setText(AnsweringHelp());
-    PlaySound(m_questionSound);
+    setQuestionColours(true);
+    m_status->setText(answeringHelp());
+    playSound(m_questionSound);
 }
 
-void frmPresentQA::SetQuestionColours(bool focused)
+void frmPresentQA::setQuestionColours(bool focused)
 {
     if (focused)
         setBoxColours(m_txtQuestion, kHighlightColor, Qt::black);
@@ -533,7 +533,7 @@ void frmPresentQA::SetQuestionColours(bool focused)
         setBoxColours(m_txtQuestion, kPlainColor, Qt::white);
 }
 
-void frmPresentQA::ChoiceHighlighted(int index)
+void frmPresentQA::choiceHighlighted(int index)
 {
     for (int i = 0; i < kChoices; ++i) {
         QLabel* text = m_txtButtonText[static_cast<std::size_t>(i)];
@@ -544,10 +544,10 @@ void frmPresentQA::ChoiceHighlighted(int index)
         }
     }
     if (index >= 0 && index < kChoices)
-        PlaySound(m_choiceSounds[static_cast<std::size_t>(index)]);
+        playSound(m_choiceSounds[static_cast<std::size_t>(index)]);
 }
 
-void frmPresentQA::SelectChoice(int choice)
+void frmPresentQA::selectChoice(int choice)
 {
     if (m_instructionsShowing || m_ended || !m_cursor || !m_cursor->hasRow())
         return;
@@ -558,24 +558,24 @@ void frmPresentQA::SelectChoice(int choice)
     if (step.sectionDone != 0) {
         if (m_player)
             m_player->stop();
-        ShowItemPanels(false);
+        showItemPanels(false);
         m_services.messages.show(this, texts.noteTitle, texts.sectionDone, MsgIcon::Information);
-        ShowItemPanels(true);
+        showItemPanels(true);
     } else if (step.testDone) {
         if (m_player)
             m_player->stop();
-        ShowItemPanels(false);
+        showItemPanels(false);
         m_status->clear();
         m_services.messages.show(this, texts.noteTitle, texts.testDone, MsgIcon::Information);
-        FinishTest();
+        finishTest();
         return;
     }
-    ShowItem(step.sectionInstructions);
+    showItem(step.sectionInstructions);
     if (!m_instructionsShowing)
-        FocusQuestion();
+        focusQuestion();
 }
 
-void frmPresentQA::GoBack()
+void frmPresentQA::goBack()
 {
     if (m_instructionsShowing || m_ended || !m_cursor)
         return;
@@ -583,18 +583,18 @@ void frmPresentQA::GoBack()
         m_services.messages.beep();
         return;
     }
-    ShowItem(0);
-    FocusQuestion();
+    showItem(0);
+    focusQuestion();
 }
 
-void frmPresentQA::AbortTest()
+void frmPresentQA::abortTest()
 {
     if (m_ended)
         return;
-    EndWithoutStoring();
+    endWithoutStoring();
 }
 
-void frmPresentQA::EndWithoutStoring()
+void frmPresentQA::endWithoutStoring()
 {
     m_ended = true;
     if (m_player)
@@ -608,12 +608,12 @@ void frmPresentQA::EndWithoutStoring()
     done(QDialog::Rejected);
 }
 
-void frmPresentQA::FinishTest()
+void frmPresentQA::finishTest()
 {
-    ShowItemPanels(false);
+    showItemPanels(false);
     m_ended = true;
     for (;;) {
-        if (SaveResponses()) {
+        if (saveResponses()) {
             m_services.session.flow.continueFlag = true;
             done(QDialog::Accepted);
             return;
@@ -625,13 +625,13 @@ void frmPresentQA::FinishTest()
                            "ends the test without storing them; it asks for the secret code."),
             MsgIcon::Question, MsgButtons::OkCancel);
         if (answer == MsgAnswer::Cancel && secretCodeGate(m_services, this)) {
-            EndWithoutStoring();
+            endWithoutStoring();
             return;
         }
     }
 }
 
-bool frmPresentQA::SaveResponses()
+bool frmPresentQA::saveResponses()
 {
     RecordStore& store = m_services.session.records;
     ClientRecord& record = store.current();
@@ -651,7 +651,7 @@ bool frmPresentQA::SaveResponses()
     }
 }
 
-void frmPresentQA::PlaySound(const std::string& path)
+void frmPresentQA::playSound(const std::string& path)
 {
     if (!m_soundAvailable || !m_player || path.empty())
         return;
@@ -663,7 +663,7 @@ void frmPresentQA::PlaySound(const std::string& path)
     m_player->play(file);
 }
 
-void frmPresentQA::SoundFailed(int number, const QString& description)
+void frmPresentQA::soundFailed(int number, const QString& description)
 {
     // Each file fails once: afterwards its text is shown without sound.
     if (m_player)
@@ -684,21 +684,21 @@ bool frmPresentQA::eventFilter(QObject* watched, QEvent* event)
     const QEvent::Type type = event->type();
     if (watched == m_txtInstructions->viewport()) {
         if (type == QEvent::Resize) // the viewport has its new size by now; the box not yet
-            FitInstructions();
+            fitInstructions();
     } else if (watched == m_txtInstructions) {
         if (type == QEvent::FocusIn) {
-            InstructionsFocused();
+            instructionsFocused();
         } else if (type == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
             if ((isEnter(key) || key->key() == Qt::Key_Tab) && plain(key) && !key->isAutoRepeat())
-                InstructionsDone();
+                instructionsDone();
             return true;
         }
     } else if (watched == m_txtQuestion) {
         if (type == QEvent::FocusIn) {
-            QuestionFocused();
+            questionFocused();
         } else if (type == QEvent::FocusOut) {
-            SetQuestionColours(false);
+            setQuestionColours(false);
         } else if (type == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
             if (plain(key) && key->key() == Qt::Key_Down)
@@ -714,7 +714,7 @@ bool frmPresentQA::eventFilter(QObject* watched, QEvent* event)
     } else if (type == QEvent::MouseButtonPress) {
         for (int i = 0; i < kChoices; ++i) {
             if (watched == m_txtButtonText[static_cast<std::size_t>(i)]) {
-                SelectChoice(i + 1);
+                selectChoice(i + 1);
                 return true;
             }
         }

@@ -59,31 +59,31 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void LoadForm();
+    void loadForm();
     // Shows the flow's item, after the instructions of section `sectionInstructions` (2-4)
     // when the item opens that section.
-    void ShowItem(int sectionInstructions);
-    void ActivateForm();
-    void CheckRecordings();
-    void InstructionsFocused();
-    void InstructionsDone();
-    void QuestionFocused();
-    void FocusQuestion();
-    void ChoiceHighlighted(int index);
-    void SelectChoice(int choice);
-    void GoBack();
-    void AbortTest();
-    void FinishTest();
-    bool SaveResponses();
-    void EndWithoutStoring();
-    void PlaySound(const std::string& path);
-    void SoundFailed(int number, const QString& description);
-    void ShowItemPanels(bool on);
-    void SetQuestionColours(bool focused);
-    void ScaleType();
-    void FitInstructions();
-    void ApplyLanguageTexts();
-    QString AnsweringHelp() const;
+    void showItem(int sectionInstructions);
+    void activateForm();
+    void checkRecordings();
+    void instructionsFocused();
+    void instructionsDone();
+    void questionFocused();
+    void focusQuestion();
+    void choiceHighlighted(int index);
+    void selectChoice(int choice);
+    void goBack();
+    void abortTest();
+    void finishTest();
+    bool saveResponses();
+    void endWithoutStoring();
+    void playSound(const std::string& path);
+    void soundFailed(int number, const QString& description);
+    void showItemPanels(bool on);
+    void setQuestionColours(bool focused);
+    void scaleType();
+    void fitInstructions();
+    void applyLanguageTexts();
+    QString answeringHelp() const;
 
     AppServices& m_services;
     QString m_language;
