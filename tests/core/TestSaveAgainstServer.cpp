@@ -124,10 +124,12 @@ TEST_F(SaveAgainstServer, ConnectionCutInTheMiddleSavesNothingAndSaysSo)
                 return e.text();
             }
         });
-        // The save waits for the table; cut its connection there.
+        // The save waits for the table; cut its connection there, and only its: other
+        // tests use the same server at the same time.
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         EXPECT_EQ(hold.run("SELECT count(*) FROM (SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
-                           "WHERE application_name = 'olppp' AND pid <> pg_backend_pid()) t"),
+                           "WHERE application_name = 'olppp' AND datname = current_database() "
+                           "AND pid <> pg_backend_pid()) t"),
                   "1");
         message = save.get();
     }

@@ -132,7 +132,7 @@ frmPresentQA::frmPresentQA(AppServices& services, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmPresentQA"));
     m_spanish = m_language.toUpper() == QStringLiteral("SPANISH");
-    m_status = makeStatusLine(this);
+    m_MsgPanel = makeStatusLine(this);
 
     m_fraInstructions = new CaptionPanel(QString(), this);
     m_fraInstructions->setObjectName(QStringLiteral("fraInstructions"));
@@ -151,7 +151,7 @@ frmPresentQA::frmPresentQA(AppServices& services, QWidget* parent)
 
     m_fraAnswer = new CaptionPanel(QString(), m_frQandA);
     m_fraAnswer->setObjectName(QStringLiteral("fraAnswer"));
-    m_row = new MenuRow(m_status, this);
+    m_row = new MenuRow(m_MsgPanel, this);
     m_row->setSpaceActivates(true);
     for (int i = 0; i < kChoices; ++i) {
         QFrame* panel = m_row->addChoice(QString::number(i + 1), QString());
@@ -198,7 +198,7 @@ frmPresentQA::frmPresentQA(AppServices& services, QWidget* parent)
     layout->setContentsMargins(16, 12, 16, 8);
     layout->addWidget(stageArea, 1);
     layout->addSpacing(8);
-    layout->addWidget(m_status);
+    layout->addWidget(m_MsgPanel);
 
     std::vector<QWidget*> chain{m_txtInstructions, m_txtQuestion};
     for (int i = 0; i < kChoices; ++i)
@@ -398,10 +398,10 @@ void frmPresentQA::scaleType()
     }
     for (CaptionPanel* frame : {m_fraInstructions, m_fraQuestions, m_fraAnswer})
         setPixelSize(frame->captionLabel(), size * 3 / 4, frame->isHighlighted());
-    setPixelSize(m_status, size * 4 / 5, false);
+    setPixelSize(m_MsgPanel, size * 4 / 5, false);
     // The notes between sections and at the end are read by the client too, at arm's length.
     setStyleSheet(QStringLiteral("QMessageBox QLabel, QMessageBox QPushButton { font-size: %1px; }").arg(size));
-    m_status->setMinimumHeight(QFontMetrics(m_status->font()).height() * 2 + 12);
+    m_MsgPanel->setMinimumHeight(QFontMetrics(m_MsgPanel->font()).height() * 2 + 12);
     fitInstructions();
 }
 
@@ -435,7 +435,7 @@ void frmPresentQA::TestInstructions(int Section)
 {
     if (Section < 0 || Section > 4)
         return;
-    m_status->setText(QStringLiteral("Read the instructions carefully, press the Enter key when done."));
+    m_MsgPanel->setText(QStringLiteral("Read the instructions carefully, press the Enter key when done."));
     m_txtInstructions->clear();
     showItemPanels(false);
     m_fraInstructions->show();
@@ -451,7 +451,7 @@ void frmPresentQA::TestInstructions(int Section)
 
 void frmPresentQA::instructionsFocused()
 {
-    m_status->setText(textsFor(m_spanish).whenReady);
+    m_MsgPanel->setText(textsFor(m_spanish).whenReady);
     m_row->ResetMenuHighlights();
 }
 
@@ -466,7 +466,7 @@ void frmPresentQA::instructionsDone()
         playSound(instructionSoundFile(m_soundFolder, 1));
         return;
     }
-    m_status->setText(answeringHelp());
+    m_MsgPanel->setText(answeringHelp());
     focusQuestion();
 }
 
@@ -521,7 +521,7 @@ void frmPresentQA::questionFocused()
     }
     m_row->ResetMenuHighlights();
     setQuestionColours(true);
-    m_status->setText(answeringHelp());
+    m_MsgPanel->setText(answeringHelp());
     playSound(m_questionSound);
 }
 
@@ -565,7 +565,7 @@ void frmPresentQA::selectChoice(int choice)
         if (m_player)
             m_player->stop();
         showItemPanels(false);
-        m_status->clear();
+        m_MsgPanel->clear();
         m_services.messages.show(this, texts.noteTitle, texts.testDone, MsgIcon::Information);
         finishTest();
         return;

@@ -114,7 +114,7 @@ private:
     CaptionPanel* m_fraAnswer;
     MenuRow* m_row;
     std::array<QLabel*, 5> m_txtButtonText{};
-    QLabel* m_status;
+    QLabel* m_MsgPanel;
     int m_typeSize = 0;
 };
 
